@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace wq {
+
+enum class MessageIcon { None, Critical, Question, Warning, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString text;
+
+    bool operator==(const Message&) const = default;
+};
+
+inline const QString kProductCaption = QStringLiteral("Wayquill Editor");
+
+struct OpenDialogRequest {
+    QString title;
+    QString filter;        // "Description|pattern;pattern|Description|pattern"
+    int filterIndex = 1;   // 1-based
+    bool offerReadOnlyBox = false;
+    QString initialDirectory;
+};
+
+struct OpenDialogResult {
+    QString path;
+    bool readOnlyTicked = false;
+};
+
+struct SaveDialogRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString fileName;
+};
+
+// Everything the program asks of, or tells, the person in front of it goes through here:
+// the widgets implement it with dialogs, the unattended modes on the terminal, tests with a script.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    virtual Answer showMessage(const Message& message) = 0;
+    // Empty optional when the user cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    virtual std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) = 0;
+    virtual std::optional<QString> askSaveFile(const SaveDialogRequest& request) = 0;
+    virtual void beep() = 0;
+    virtual void processEvents() = 0;
+    virtual void pushBusyCursor() = 0;
+    virtual void popBusyCursor() = 0;
+    // Ends the process at once: no events, no questions, no saving. Never returns.
+    [[noreturn]] virtual void endProgram(int exitCode) = 0;
+
+    Answer message(MessageIcon icon, const QString& text,
+                   MessageButtons buttons = MessageButtons::Ok,
+                   const QString& caption = kProductCaption)
+    {
+        return showMessage(Message{caption, icon, buttons, text});
+    }
+};
+
+// Shows the hourglass for the lifetime of the guard, restoring the previous pointer on every exit.
+class BusyCursor {
+public:
+    explicit BusyCursor(UserInterface& ui) : ui_(ui) { ui_.pushBusyCursor(); }
+    ~BusyCursor() { ui_.popBusyCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    UserInterface& ui_;
+};
+
+} // namespace wq

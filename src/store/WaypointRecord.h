@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+namespace wq {
+
+// Tree-node colours, as &HBBGGRR.
+inline constexpr qint32 kColourBlue = 0xFF0000;
+inline constexpr qint32 kColourRed = 0xFF;
+inline constexpr qint32 kColourGrey = 0x808080;
+
+inline const QString kDefaultSymbol = QStringLiteral("Information");
+
+// One waypoint. Latitude, longitude, elevation, proximity and speed are variants: the editor and
+// the readers keep them as text in the locale's number format, a reader may keep a number.
+struct WaypointRecord {
+    QVariant Latitude = QStringLiteral("0.000000");
+    QVariant Longitude = QStringLiteral("0.000000");
+    QVariant Elevation = QStringLiteral("0.00");
+    QString Name;
+    qint32 NodeColour = kColourRed;
+    bool Selected = true;
+    QString Description;
+    QString Symbol = kDefaultSymbol;
+    QString StreetAddress1;
+    QString StreetAddress2;
+    QString City;
+    QString State;
+    QString Country;
+    QString PostalCode;
+    QString Phone;
+    QString Phone2;
+    QString Fax;
+    QString Email;
+    QVariant Proximity = QStringLiteral("0.0");
+    QVariant Speed = QStringLiteral("0");
+    QString Link;
+
+    bool operator==(const WaypointRecord&) const = default;
+};
+
+inline constexpr int kStoredCellCount = 21;
+
+namespace Cell {
+enum : int {
+    Latitude, Longitude, Elevation, Name, NodeColour, Selected, Description, Symbol,
+    StreetAddress1, StreetAddress2, City, State, Country, PostalCode,
+    Phone, Phone2, Fax, Email, Proximity, Speed, Link
+};
+}
+
+// The stored form of a record: cell i holds field i.
+using StoredWaypoint = std::array<QVariant, kStoredCellCount>;
+
+StoredWaypoint RecordToStored(const WaypointRecord& record);
+WaypointRecord StoredToRecord(const StoredWaypoint& stored);
+// Cell by cell: numbers numerically (true counts as -1), texts case-sensitively, a number
+// never equals a text.
+bool SameStored(const StoredWaypoint& a, const StoredWaypoint& b);
+
+// The text a variant field shows: a text as is, a number in its plain form.
+QString variantText(const QVariant& value);
+
+} // namespace wq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdlib>
 #include <optional>
 
 namespace wq {
@@ -57,7 +58,11 @@ public:
     virtual void pushBusyCursor() = 0;
     virtual void popBusyCursor() = 0;
     // Ends the process at once: no events, no questions, no saving. Never returns.
-    [[noreturn]] virtual void endProgram(int exitCode) = 0;
+    [[noreturn]] void endProgram(int exitCode)
+    {
+        exitProcess(exitCode);
+        std::abort(); // exitProcess must not return
+    }
 
     Answer message(MessageIcon icon, const QString& text,
                    MessageButtons buttons = MessageButtons::Ok,
@@ -65,6 +70,9 @@ public:
     {
         return showMessage(Message{caption, icon, buttons, text});
     }
+
+protected:
+    virtual void exitProcess(int exitCode) = 0;
 };
 
 // Shows the hourglass for the lifetime of the guard, restoring the previous pointer on every exit.

@@ -15,6 +15,14 @@ Answer defaultAnswer(MessageButtons buttons)
     }
     return Answer::Ok;
 }
+template <typename T>
+T takeFront(std::deque<T>& queue)
+{
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
 } // namespace
 
 Answer ScriptedUserInterface::showMessage(const Message& message)
@@ -22,40 +30,26 @@ Answer ScriptedUserInterface::showMessage(const Message& message)
     messages.push_back(message);
     if (message.buttons == MessageButtons::Ok || answers.empty())
         return defaultAnswer(message.buttons);
-    const Answer answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return takeFront(answers);
 }
 
 std::optional<QString> ScriptedUserInterface::inputBox(const QString& prompt, const QString& title,
                                                        const QString&)
 {
     inputPrompts << prompt + QLatin1Char('|') + title;
-    if (inputs.empty())
-        return std::nullopt;
-    auto answer = inputs.front();
-    inputs.pop_front();
-    return answer;
+    return inputs.empty() ? std::nullopt : takeFront(inputs);
 }
 
 std::optional<OpenDialogResult> ScriptedUserInterface::askOpenFile(const OpenDialogRequest& request)
 {
     openRequests.push_back(request);
-    if (openAnswers.empty())
-        return std::nullopt;
-    auto answer = openAnswers.front();
-    openAnswers.pop_front();
-    return answer;
+    return openAnswers.empty() ? std::nullopt : takeFront(openAnswers);
 }
 
 std::optional<QString> ScriptedUserInterface::askSaveFile(const SaveDialogRequest& request)
 {
     saveRequests.push_back(request);
-    if (saveAnswers.empty())
-        return std::nullopt;
-    auto answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return saveAnswers.empty() ? std::nullopt : takeFront(saveAnswers);
 }
 
 void ScriptedUserInterface::pushBusyCursor()

@@ -38,9 +38,13 @@ public:
     void processEvents() override { ++eventPumps; }
     void pushBusyCursor() override;
     void popBusyCursor() override { --busyDepth; }
-    [[noreturn]] void endProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 
     QStringList messageTexts() const;
+
+protected:
+    void exitProcess(int exitCode) override { throw ProgramEnded{exitCode}; }
+
+public:
     const Message& lastMessage() const { return messages.back(); }
 };
 

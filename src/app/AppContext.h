@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/DocumentState.h"
+#include "app/DocumentView.h"
+#include "app/Settings.h"
+#include "app/Symbols.h"
+#include "app/UserInterface.h"
+#include "store/DuplicateNames.h"
+#include "store/WaypointRecord.h"
+#include "store/WaypointStore.h"
+
+#include <QChar>
+#include <QString>
+
+namespace wq {
+
+// Everything that lives for the whole run, held in one place: the settings in memory, the
+// document and its store, the editor's working copy and the run-wide values set up at start-up.
+struct AppContext {
+    AppContext(UserInterface& ui, DocumentView& view) : ui(ui), view(view) {}
+
+    UserInterface& ui;
+    DocumentView& view;
+
+    Settings settings;
+    DocumentState document;
+    WaypointStore store;
+    WaypointRecord CurrentWaypoint;
+    RenameCounters renameCounters;
+    KnownSymbols knownSymbols;
+    QChar decimalSymbol = QLatin1Char('.');
+    QString placeholderImagePath;
+
+    DuplicatePolicy duplicatePolicy() const
+    {
+        return DuplicatePolicy{settings.AutoRename, settings.FlagDuplicates};
+    }
+};
+
+} // namespace wq

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/WaypointRecord.h"
+
+#include <QString>
+
+namespace wq {
+
+class WaypointStore;
+
+// The controls that document operations switch on and off.
+enum class Control {
+    EditorFrame,
+    Tree,
+    DeleteWaypoint,
+    AddWaypoint,
+    Save,
+    SaveAs,
+    Merge,
+    Export,
+    GoogleEarth,
+};
+
+// What document operations do to the window: the tree, the editor, the status line and the
+// loading window's progress label. The widgets implement it; unattended runs and tests may
+// ignore it.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+
+    // Editor side of showing the current waypoint.
+    virtual void showWaypoint(const WaypointRecord&) {}
+    // Refills the tree from the store, in store order or sorted by name.
+    virtual void fillTree(const WaypointStore&, bool /*sorted*/) {}
+    virtual void removeTreeNode(const QString& /*name*/) {}
+    virtual void selectTreeNode(const QString& /*name*/) {}
+    virtual void updateStatus() {}
+    virtual void setLoadingProgress(const QString& /*text*/) {}
+    virtual void setEnabled(Control, bool) {}
+};
+
+// For runs without a window.
+class HeadlessDocumentView : public DocumentView {};
+
+} // namespace wq

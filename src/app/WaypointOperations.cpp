@@ -1,0 +1,131 @@
+#include "app/WaypointOperations.h"
+
+#include "text/NumberText.h"
+
+namespace wq {
+
+namespace {
+
+const QString kFatalCaption = QStringLiteral("FATAL INTERNAL ERROR");
+
+[[noreturn]] void failCommit(AppContext& app, const QString& name)
+{
+    app.ui.message(MessageIcon::Critical,
+                   QStringLiteral("Failed to add/change waypoint \"") + name
+                       + QStringLiteral("\"\r\nProbable duplicate name"),
+                   MessageButtons::Ok, kFatalCaption);
+    app.ui.endProgram(1);
+}
+
+} // namespace
+
+QString markNumericName(const QString& name, QChar decimalSymbol)
+{
+    return readsAsNumber(name, decimalSymbol) ? QLatin1Char('#') + name : name;
+}
+
+void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newName)
+{
+    StoredWaypoint stored = RecordToStored(record);
+    const std::optional<int> position = app.store.positionOf(record.Name);
+    if (!position)
+        failCommit(app, record.Name);
+    if (!newName.isEmpty() || !SameStored(stored, app.store.at(*position)))
+        app.document.Changed = true;
+    const QString nameBefore = record.Name;
+    if (!newName.isEmpty()) {
+        record.Name = newName;
+        stored[Cell::Name] = newName;
+    }
+    if (app.store.replaceAt(*position, std::move(stored)) != WaypointStore::Result::Done)
+        failCommit(app, nameBefore);
+}
+
+bool DeleteWaypoint(AppContext& app, const WaypointRecord& record)
+{
+    DocumentState& doc = app.document;
+    const StoredWaypoint* stored = app.store.find(record.Name);
+    const bool wasSelected = stored && (*stored)[Cell::Selected].toBool();
+    app.store.removeKey(record.Name);
+    if (doc.CurrentIndex > 1)
+        --doc.CurrentIndex;
+    --doc.WaypointCount;
+    if (wasSelected)
+        --doc.SelectedCount;
+    app.view.removeTreeNode(record.Name);
+    ShowCurrentWaypoint(app);
+    app.view.selectTreeNode(app.CurrentWaypoint.Name);
+    doc.Changed = true;
+    return true;
+}
+
+bool CreateWaypoint(AppContext& app, const QString& name)
+{
+    QString newName = name.trimmed();
+    if (name.isEmpty()) {
+        const std::optional<QString> answer = app.ui.inputBox(
+            QStringLiteral("New Waypoint Name? "), QStringLiteral("Create NEW Waypoint"), QString());
+        newName = answer.value_or(QString()).trimmed();
+    }
+    if (newName.isEmpty())
+        return false;
+    newName = markNumericName(newName, app.decimalSymbol);
+    if (app.store.contains(newName)) {
+        app.ui.message(MessageIcon::Warning, QStringLiteral("Waypoint of that name already exists"));
+        return false;
+    }
+    WaypointRecord record;
+    record.Name = newName;
+    record.NodeColour = kColourRed;
+    if (app.store.append(RecordToStored(record)) != WaypointStore::Result::Done)
+        return false;
+    DocumentState& doc = app.document;
+    ++doc.WaypointCount;
+    ++doc.SelectedCount;
+    doc.CurrentIndex = doc.WaypointCount;
+    app.view.updateStatus();
+    ShowCurrentWaypoint(app);
+    BuildTree(app, false);
+    doc.Changed = true;
+    return true;
+}
+
+void ShowCurrentWaypoint(AppContext& app)
+{
+    DocumentState& doc = app.document;
+    if (doc.CurrentIndex == 0) {
+        if (!doc.Loaded)
+            return;
+        app.ui.message(MessageIcon::Information,
+                       QStringLiteral("Found no Waypoints in this file\r\n"
+                                      "You should double-check that it really is a valid file"));
+        if (!CreateWaypoint(app, QStringLiteral("I have added this for you"))) {
+            app.ui.message(MessageIcon::Critical, QStringLiteral("Failed to fabricate new waypoint"),
+                           MessageButtons::Ok, QStringLiteral("FATAL INTERNAL ERROR"));
+            app.ui.endProgram(1);
+        }
+        doc.WaypointCount = 1;
+        doc.CurrentIndex = 1;
+        doc.SelectedCount = 1;
+    }
+    if (doc.CurrentIndex > app.store.count())
+        return;
+    app.CurrentWaypoint = StoredToRecord(app.store.at(doc.CurrentIndex));
+    app.view.showWaypoint(app.CurrentWaypoint);
+}
+
+void BuildTree(AppContext& app, bool sorted)
+{
+    DocumentState& doc = app.document;
+    int selected = 0;
+    app.store.forEach([&selected](const StoredWaypoint& w) {
+        if (w[Cell::Selected].toBool())
+            ++selected;
+    });
+    doc.SelectedCount = qint16(selected);
+    doc.Busy = true;
+    app.view.fillTree(app.store, sorted);
+    doc.Busy = false;
+}
+
+} // namespace wq

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/DocumentView.h"
+#include "store/WaypointStore.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace wq::test {
+
+// Remembers what document operations did to the window.
+class RecordingDocumentView : public DocumentView {
+public:
+    QStringList shown;            // names shown in the editor, in order
+    QStringList treeNames;        // the tree as last filled
+    int treeFills = 0;
+    bool lastFillSorted = false;
+    QStringList removedNodes;
+    QStringList selectedNodes;
+    int statusUpdates = 0;
+    QStringList progress;
+    QMap<Control, bool> enabled;
+
+    void showWaypoint(const WaypointRecord& r) override { shown << r.Name; }
+    void fillTree(const WaypointStore& store, bool sorted) override
+    {
+        ++treeFills;
+        lastFillSorted = sorted;
+        treeNames.clear();
+        store.forEach([this](const StoredWaypoint& w) { treeNames << w[Cell::Name].toString(); });
+    }
+    void removeTreeNode(const QString& name) override { removedNodes << name; }
+    void selectTreeNode(const QString& name) override { selectedNodes << name; }
+    void updateStatus() override { ++statusUpdates; }
+    void setLoadingProgress(const QString& text) override { progress << text; }
+    void setEnabled(Control control, bool on) override { enabled[control] = on; }
+};
+
+} // namespace wq::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace wq {
+
+// A text as XML character data: "&", "<" and ">" escaped, everything else unchanged.
+QString CharCodestoHTML(QStringView text);
+
+// The link form of a native path: the native separator becomes "/" and, unless keepSpaces,
+// every blank becomes "%20". Nothing else is encoded.
+QString PathToLink(const QString& path, bool keepSpaces);
+
+// The native path of a link: "/" becomes the native separator and "%20" a blank. No other
+// percent sequence is decoded.
+QString LinkToPath(const QString& link);
+
+void SwapStrings(QString& a, QString& b);
+
+// The text before the first NUL, or the whole text when it holds none.
+QString TrimAtNul(const QString& text);
+
+// The absolute, cleaned form of a path ("" for ""). File names are case-sensitive here, so the
+// name keeps the case it was typed in. Never fails.
+QString FullStoredPath(const QString& path);
+
+// The text without the characters XML 1.0 does not allow: control characters other than tab,
+// LF and CR, U+FFFE, U+FFFF and unpaired surrogates.
+QString stripXmlForbidden(QStringView text);
+
+} // namespace wq

@@ -10,7 +10,9 @@
 #include "store/WaypointStore.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace wq {
 
@@ -30,6 +32,8 @@ struct AppContext {
     KnownSymbols knownSymbols;
     QChar decimalSymbol = QLatin1Char('.');
     QString placeholderImagePath;
+    // The time written into files; tests fix it to compare whole files.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 
     DuplicatePolicy duplicatePolicy() const
     {

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/Symbols.h"
 #include "app/UserInterface.h"
+#include "formats/common/FileSystem.h"
 #include "store/DuplicateNames.h"
 #include "store/WaypointRecord.h"
 #include "store/WaypointStore.h"
@@ -32,6 +33,8 @@ struct AppContext {
     KnownSymbols knownSymbols;
     QChar decimalSymbol = QLatin1Char('.');
     QString placeholderImagePath;
+    // Every file the program writes goes through here; tests inject faults.
+    FileSystem* fileSystem = &realFileSystem();
     // The time written into files; tests fix it to compare whole files.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 

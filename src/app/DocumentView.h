@@ -28,6 +28,8 @@ class DocumentView {
 public:
     virtual ~DocumentView() = default;
 
+    // Commits what is typed in the editor boxes into the current waypoint and the store.
+    virtual void validateUserInput() {}
     // Editor side of showing the current waypoint.
     virtual void showWaypoint(const WaypointRecord&) {}
     // Refills the tree from the store, in store order or sorted by name.

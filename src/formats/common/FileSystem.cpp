@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,6 +155,22 @@ FileResult checkPrivateFolder(const QByteArray& folder)
 }
 
 } // namespace
+
+AttributesResult readFileAttributes(const QString& path)
+{
+    AttributesResult result;
+    struct stat info {};
+    if (::stat(nativeName(path).constData(), &info) != 0) {
+        result.error = lastError();
+        return result;
+    }
+    FileAttributes& a = result.attributes;
+    a.directory = S_ISDIR(info.st_mode);
+    a.system = !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode);
+    a.hidden = QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+    a.readOnly = !a.directory && ::access(nativeName(path).constData(), W_OK) != 0;
+    return result;
+}
 
 FileSystem& realFileSystem()
 {

@@ -64,6 +64,23 @@ public:
 
 FileSystem& realFileSystem();
 
+// What the file commands check before they read or replace a file: not writable by the user
+// (read-only), a name starting with "." (hidden), something that is neither a regular file nor
+// a directory such as a device, pipe or socket (system), a directory.
+struct FileAttributes {
+    bool readOnly = false;
+    bool hidden = false;
+    bool system = false;
+    bool directory = false;
+};
+
+struct AttributesResult {
+    FileAttributes attributes;
+    FileResult error;   // isMissingFile() when there is no such file
+};
+
+AttributesResult readFileAttributes(const QString& path);
+
 // Streams the whole content into the file; it may stop early once the file has failed.
 using WriteBody = std::function<void(OutputFile&)>;
 

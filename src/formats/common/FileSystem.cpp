@@ -168,7 +168,9 @@ AttributesResult readFileAttributes(const QString& path)
     a.directory = S_ISDIR(info.st_mode);
     a.system = !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode);
     a.hidden = QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
-    a.readOnly = !a.directory && ::access(nativeName(path).constData(), W_OK) != 0;
+    // A file nobody may write counts as read-only even for root, who could write it anyway.
+    a.readOnly = !a.directory
+                 && ((info.st_mode & 0222) == 0 || ::access(nativeName(path).constData(), W_OK) != 0);
     return result;
 }
 

@@ -31,10 +31,8 @@ TEST(FileAttributes, MapsFilesFoldersHiddenNamesAndPipes)
     ASSERT_TRUE(missing.error);
     EXPECT_TRUE(missing.error->isMissingFile());
 
-    if (::geteuid() != 0) {
-        QFile::setPermissions(plain, QFileDevice::ReadOwner);
-        EXPECT_TRUE(readFileAttributes(plain).attributes.readOnly);
-    }
+    QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_TRUE(readFileAttributes(plain).attributes.readOnly);
 }
 
 } // namespace wq

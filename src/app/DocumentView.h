@@ -3,6 +3,7 @@
 #include "store/WaypointRecord.h"
 
 #include <QString>
+#include <functional>
 
 namespace wq {
 
@@ -39,6 +40,13 @@ public:
     virtual void updateStatus() {}
     virtual void setLoadingProgress(const QString& /*text*/) {}
     virtual void setEnabled(Control, bool) {}
+    // Locks or unlocks the coordinate boxes of the editor.
+    virtual void setCoordinatesLocked(bool) {}
+    // The small loading window that shows the reader's progress: shown without waiting ...
+    virtual void setLoadingWindowVisible(bool) {}
+    // ... or shown modally while `step` runs inside its loop, so it stays visible during a read.
+    virtual void runInLoadingWindow(const std::function<void()>& step) { step(); }
+    virtual void focusNameBox() {}
 };
 
 // For runs without a window.

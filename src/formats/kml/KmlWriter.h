@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QString>
+#include <functional>
+
+namespace wq {
+
+// The name of the file the KML viewer is shown, inside the program's private temporary folder.
+inline const QString kViewerFileName = QStringLiteral("Wayquill Editor.kml");
+
+// Writes the waypoints selected for output as KML 2.1 at path, through path + ".NEW" and a
+// backup in path + ".OLD". Decorated adds red captions and shows JPEG links as the placemarks'
+// icons. Reports its own failures and, on success, how many waypoints were written. Returns true
+// only when the new file is in place at path.
+bool WriteKML(AppContext& app, const QString& path, bool decorated);
+
+// The "Export as KML..." command: asks for a file and writes the plain layout there.
+void ExportKml(AppContext& app);
+
+// The "View in Google Earth" command: writes the decorated layout into the private temporary
+// folder and hands the file to openInViewer, which gives false when the viewer could not start.
+void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& path)>& openInViewer);
+
+} // namespace wq

@@ -150,10 +150,11 @@ qint16 deviceCodeOf(double value)
 class GpxWalker : public XmlPostOrderHandler {
 public:
     GpxWalker(AppContext& app, GpxReading& reading)
-        : app_(app), reading_(reading), baseCount_(app.document.Merging ? app.document.WaypointCount : 0),
-          undoOptions_{app.settings.Page1MoreText, app.placeholderImagePath}
+        : app_(app), reading_(reading),
+          baseCount_(app.document.Merging ? app.document.WaypointCount : 0),
+          undoOptions_{app.settings.Page1MoreText, app.placeholderImagePath},
+          pending_(emptyWaypoint())
     {
-        pending_ = emptyWaypoint();
     }
 
     void declaration(QStringView encoding) override

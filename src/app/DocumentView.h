@@ -37,6 +37,8 @@ public:
     virtual void fillTree(const WaypointStore&, bool /*sorted*/) {}
     virtual void removeTreeNode(const QString& /*name*/) {}
     virtual void selectTreeNode(const QString& /*name*/) {}
+    // Re-keys the node of a renamed waypoint: new text, tag and key, text in red.
+    virtual void renameTreeNode(const QString& /*oldName*/, const QString& /*newName*/) {}
     virtual void updateStatus() {}
     virtual void setLoadingProgress(const QString& /*text*/) {}
     virtual void setEnabled(Control, bool) {}

@@ -27,6 +27,8 @@ struct OpenDialogRequest {
     int filterIndex = 1;   // 1-based
     bool offerReadOnlyBox = false;
     QString initialDirectory;
+    QString fileName;      // the initial file name
+    QString defaultSuffix; // without the dot
 };
 
 struct OpenDialogResult {

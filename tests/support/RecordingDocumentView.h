@@ -17,6 +17,7 @@ public:
     bool lastFillSorted = false;
     QStringList removedNodes;
     QStringList selectedNodes;
+    QStringList renamedNodes;     // "old>new"
     int statusUpdates = 0;
     QStringList progress;
     QMap<Control, bool> enabled;
@@ -31,6 +32,10 @@ public:
     }
     void removeTreeNode(const QString& name) override { removedNodes << name; }
     void selectTreeNode(const QString& name) override { selectedNodes << name; }
+    void renameTreeNode(const QString& oldName, const QString& newName) override
+    {
+        renamedNodes << oldName + QLatin1Char('>') + newName;
+    }
     void updateStatus() override { ++statusUpdates; }
     void setLoadingProgress(const QString& text) override { progress << text; }
     void setEnabled(Control control, bool on) override { enabled[control] = on; }

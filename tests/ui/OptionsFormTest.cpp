@@ -86,6 +86,7 @@ TEST_F(OptionsFormTest, ShowsTheSettingsInFramesWithTheirCaptions)
     OptionsForm form(app, storage, association, true);
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));
+    EXPECT_FALSE(programIcon().pixmap(64).isNull());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QStringList frames;

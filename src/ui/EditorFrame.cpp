@@ -2,6 +2,7 @@
 
 #include "app/Symbols.h"
 #include "ui/ClickableLabel.h"
+#include "ui/EditorBinding.h"
 #include "ui/Colours.h"
 #include "ui/ProductPicture.h"
 
@@ -334,8 +335,24 @@ QLineEdit* EditorFrame::phoneBox(int index) const
     return phones_.at(index);
 }
 
+void EditorFrame::attachRules(AppContext& app, QWidget* tree)
+{
+    if (!rules_)
+        rules_ = new EditorBinding(app, *this, tree);
+}
+
+void EditorFrame::validateUserInput()
+{
+    if (rules_)
+        rules_->rules().validateUserInput();
+}
+
 void EditorFrame::showRecord(const WaypointRecord& r)
 {
+    if (rules_) {
+        rules_->rules().show();
+        return;
+    }
     const std::array<std::pair<int, QString>, 13> texts{{
         {0, variantText(r.Latitude)}, {1, variantText(r.Longitude)}, {2, variantText(r.Elevation)},
         {3, r.Name}, {4, r.Link}, {6, r.StreetAddress1}, {7, r.StreetAddress2}, {8, r.City},

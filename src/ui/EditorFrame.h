@@ -16,7 +16,9 @@ class QToolButton;
 
 namespace wq {
 
+struct AppContext;
 class ClickableLabel;
+class EditorBinding;
 
 // The right-hand side of the main window: the boxes of the current waypoint in their frames.
 // Its caption is the status line. The editing rules attach to the controls reached through the
@@ -59,8 +61,16 @@ public:
     ClickableLabel* fileNameLabel() const { return fileName_; }
     ClickableLabel* picture() const { return picture_; }
 
-    // Fills every box from the record as it is stored.
+    // Puts the editing rules on the controls; the tree is where Enter in the last phone box goes.
+    void attachRules(AppContext& app, QWidget* tree);
+    // Nullptr until the rules are attached.
+    EditorBinding* rules() const { return rules_; }
+
+    // Fills every box from the record: as the rules show it once they are attached (the record
+    // is then the current waypoint), as it is stored before.
     void showRecord(const WaypointRecord& record);
+    // Validates every box and commits the current waypoint; nothing before the rules are attached.
+    void validateUserInput();
     // Read-only coordinate boxes and the lock buttons and labels that go with them.
     void setCoordinatesLocked(bool locked);
 
@@ -104,6 +114,7 @@ private:
     QLabel* unitHint_ = nullptr;
     ClickableLabel* fileName_ = nullptr;
     ClickableLabel* picture_ = nullptr;
+    EditorBinding* rules_ = nullptr;
 };
 
 // Light grey with magenta text, the look of every waypoint box.

@@ -93,6 +93,9 @@ std::optional<OpenDialogResult> QtUserInterface::askOpenFile(const OpenDialogReq
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     QCheckBox* readOnly = nullptr;
     if (request.offerReadOnlyBox) {
         // Only Qt's own dialog can carry the extra box.

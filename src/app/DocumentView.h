@@ -37,6 +37,11 @@ public:
     virtual void fillTree(const WaypointStore&, bool /*sorted*/) {}
     virtual void removeTreeNode(const QString& /*name*/) {}
     virtual void selectTreeNode(const QString& /*name*/) {}
+    // Check boxes of the tree: a waypoint's node, and the root's summary box.
+    virtual void setNodeChecked(const QString& /*name*/, bool /*checked*/) {}
+    virtual void setRootChecked(bool /*checked*/) {}
+    // Scrolls the first waypoint's node into view.
+    virtual void scrollToFirstWaypoint() {}
     // Re-keys the node of a renamed waypoint: new text, tag and key, text in red.
     virtual void renameTreeNode(const QString& /*oldName*/, const QString& /*newName*/) {}
     virtual void updateStatus() {}

@@ -21,6 +21,9 @@ public:
     int statusUpdates = 0;
     QStringList progress;
     QMap<Control, bool> enabled;
+    QMap<QString, bool> nodeChecks; // last check state set for each node
+    QList<bool> rootChecks;
+    int firstWaypointScrolls = 0;
 
     void showWaypoint(const WaypointRecord& r) override { shown << r.Name; }
     void fillTree(const WaypointStore& store, bool sorted) override
@@ -36,6 +39,9 @@ public:
     {
         renamedNodes << oldName + QLatin1Char('>') + newName;
     }
+    void setNodeChecked(const QString& name, bool checked) override { nodeChecks[name] = checked; }
+    void setRootChecked(bool checked) override { rootChecks << checked; }
+    void scrollToFirstWaypoint() override { ++firstWaypointScrolls; }
     void updateStatus() override { ++statusUpdates; }
     void setLoadingProgress(const QString& text) override { progress << text; }
     void setEnabled(Control control, bool on) override { enabled[control] = on; }

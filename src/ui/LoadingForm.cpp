@@ -1,0 +1,62 @@
+#include "ui/LoadingForm.h"
+
+#include "app/Product.h"
+#include "ui/ProductPicture.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace wq {
+
+LoadingForm::LoadingForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("LoadingForm"));
+    setWindowTitle(kProductName);
+    auto* logo = new QLabel(this);
+    logo->setPixmap(productPicture(72));
+    auto* title = new QLabel(kProductName, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title->setFont(bold);
+    progress_ = new QLabel(QStringLiteral(".."), this);
+    progress_->setObjectName(QStringLiteral("labWayPoint"));
+    progress_->setMinimumWidth(180);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(progress_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    layout->addWidget(logo);
+    layout->addLayout(texts);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void LoadingForm::setProgress(const QString& text)
+{
+    progress_->setText(text);
+}
+
+void LoadingForm::runModally(const std::function<void()>& step)
+{
+    std::exception_ptr failure;
+    QTimer::singleShot(1, this, [this, &step, &failure] {
+        try {
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        accept();
+    });
+    exec();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace wq

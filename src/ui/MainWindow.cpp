@@ -1,0 +1,518 @@
+#include "ui/MainWindow.h"
+
+#include "app/Product.h"
+#include "app/StatusLine.h"
+#include "app/TreeSelection.h"
+#include "app/WaypointOperations.h"
+#include "ui/ClickableLabel.h"
+#include "ui/Colours.h"
+#include "ui/EditorFrame.h"
+#include "ui/LoadingForm.h"
+#include "ui/OptionsForm.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace wq {
+
+// The window's questions and dialogs go to the user interface it was given, except that a file
+// dropped on the window answers the next open dialog, so the drop runs File|Open unchanged.
+class MainWindow::DialogAnswers : public UserInterface {
+public:
+    explicit DialogAnswers(UserInterface& ui) : ui_(ui) {}
+
+    void answerNextOpenDialog(const QString& path) { pendingOpen_ = path; }
+    void forgetPendingAnswer() { pendingOpen_.reset(); }
+
+    Answer showMessage(const Message& message) override { return ui_.showMessage(message); }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override
+    {
+        return ui_.inputBox(prompt, title, defaultText);
+    }
+    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) override
+    {
+        if (pendingOpen_) {
+            const QString path = *std::exchange(pendingOpen_, std::nullopt);
+            return OpenDialogResult{path, false};
+        }
+        return ui_.askOpenFile(request);
+    }
+    std::optional<QString> askSaveFile(const SaveDialogRequest& request) override
+    {
+        return ui_.askSaveFile(request);
+    }
+    void beep() override { ui_.beep(); }
+    void processEvents() override { ui_.processEvents(); }
+    void pushBusyCursor() override { ui_.pushBusyCursor(); }
+    void popBusyCursor() override { ui_.popBusyCursor(); }
+
+protected:
+    void exitProcess(int exitCode) override { ui_.endProgram(exitCode); }
+
+private:
+    UserInterface& ui_;
+    std::optional<QString> pendingOpen_;
+};
+
+namespace {
+
+const QString kRootText = QStringLiteral("Waypoints");
+const QStringList kDroppableEndings{QStringLiteral(".GPX"), QStringLiteral(".CSV"), QStringLiteral(".KML")};
+
+Qt::CheckState checkState(bool checked)
+{
+    return checked ? Qt::Checked : Qt::Unchecked;
+}
+
+// Signals of the tree are held back while the program itself changes it.
+class QuietTree {
+public:
+    explicit QuietTree(QTreeWidget* tree) : tree_(tree), wasBlocked_(tree->blockSignals(true)) {}
+    ~QuietTree() { tree_->blockSignals(wasBlocked_); }
+    QuietTree(const QuietTree&) = delete;
+    QuietTree& operator=(const QuietTree&) = delete;
+
+private:
+    QTreeWidget* tree_;
+    bool wasBlocked_;
+};
+
+} // namespace
+
+MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
+    : QMainWindow(parent), answers_(std::make_unique<DialogAnswers>(ui)), app_(*answers_, *this)
+{
+    setObjectName(QStringLiteral("Mainform"));
+    setWindowTitle(kProductTitle);
+    setWindowIcon(programIcon());
+    setAcceptDrops(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(6);
+    editor_ = new EditorFrame(central);
+    editor_->setEnabled(false);
+    layout->addWidget(buildTreeSide(), 1);
+    layout->addWidget(editor_);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildCommands();
+    connectTree();
+    editor_->attachRules(app_, tree_);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::onTimer);
+    timer_->start();
+
+    resize(kNormalSize);
+    applyGeometryRule();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildTreeSide()
+{
+    auto* side = new QWidget(this);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+
+    auto* area = new QWidget(side);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    // The label lies under the tree: it shows exactly while a build has the tree hidden.
+    loadingLabel_ = new QLabel(QStringLiteral("Please wait. Loading..."), area);
+    loadingLabel_->setObjectName(QStringLiteral("Label7"));
+    loadingLabel_->setAlignment(Qt::AlignCenter);
+    tree_ = new QTreeWidget(area);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setUniformRowHeights(true);
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setToolTip(QStringLiteral("Try typing the first letter of the Waypoint you are looking for"));
+    QFont bold = tree_->font();
+    bold.setBold(true);
+    tree_->setFont(bold);
+    tree_->setEnabled(false);
+    progressBar_ = new QProgressBar(area);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->setMaximumHeight(14);
+    progressBar_->hide();
+    stack->addWidget(loadingLabel_, 0, 0);
+    stack->addWidget(tree_, 0, 0);
+    stack->addWidget(progressBar_, 0, 0, Qt::AlignBottom);
+    column->addWidget(area, 1);
+
+    sortButton_ = new QPushButton(QStringLiteral("Sort"), side);
+    sortButton_->setObjectName(QStringLiteral("btnSortTree"));
+    sortButton_->setToolTip(QStringLiteral("Sorts the Treeview - can be slow..."));
+    connect(sortButton_, &QPushButton::clicked, this, [this] {
+        if (app_.document.Busy)
+            app_.ui.beep();
+        else
+            SortTree(app_);
+    });
+    column->addWidget(sortButton_);
+    return side;
+}
+
+void MainWindow::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& caption, const QString& name, QKeySequence keys = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    new_ = add(file, QStringLiteral("New"), QStringLiteral("mnuNewFile"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    open_ = add(file, QStringLiteral("Open..."), QStringLiteral("mnuFileOpen"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    actions_[Control::Save] = add(file, QStringLiteral("Save"), QStringLiteral("mnuSave"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    actions_[Control::SaveAs] = add(file, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"));
+    actions_[Control::Export] = add(file, QStringLiteral("Export as KML..."), QStringLiteral("mnuExport"));
+    actions_[Control::Merge] = add(file, QStringLiteral("Merge..."), QStringLiteral("mnuImportFile"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    file->addSeparator();
+    exit_ = add(file, QStringLiteral("Exit"), QStringLiteral("mnuExit"));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    actions_[Control::DeleteWaypoint] = add(edit, QStringLiteral("Delete WayPoint..."), QStringLiteral("mnuDelWay"), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    actions_[Control::AddWaypoint] = add(edit, QStringLiteral("Add Waypoint..."), QStringLiteral("mnuInsWay"), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    options_ = add(tools, QStringLiteral("Options..."), QStringLiteral("mnuOptions"), QKeySequence(Qt::Key_F2));
+    actions_[Control::GoogleEarth] = add(tools, QStringLiteral("View in Google Earth"), QStringLiteral("mnuGoogleEarth"), QKeySequence(Qt::Key_F3));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    contents_ = add(help, QStringLiteral("Contents"), QStringLiteral("mnuContents"));
+    contents_->setVisible(false);
+    about_ = add(help, QStringLiteral("About Wayquill Editor..."), QStringLiteral("mnuHelpAbout"));
+
+    for (QAction* a : std::as_const(actions_))
+        a->setEnabled(false);
+}
+
+void MainWindow::connectTree()
+{
+    connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { onItemChanged(item); });
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { onCurrentItemChanged(item); });
+    tree_->viewport()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        scrollToFirstWaypoint();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The only change the user can make to a node is its check box.
+void MainWindow::onItemChanged(QTreeWidgetItem* item)
+{
+    const bool checked = item->checkState(0) == Qt::Checked;
+    if (item == root_)
+        RootCheckToggled(app_, checked);
+    else
+        NodeCheckToggled(app_, item->data(0, Qt::UserRole).toString(), checked);
+}
+
+// Clicks and the keyboard both land here; the program's own selections are made quietly.
+void MainWindow::onCurrentItemChanged(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (item == root_)
+        RootClicked(app_);
+    else
+        NodeClicked(app_, item->data(0, Qt::UserRole).toString());
+}
+
+void MainWindow::openFile(const QString& path)
+{
+    answers_->answerNextOpenDialog(path);
+    runOpen();
+    answers_->forgetPendingAnswer();
+}
+
+void MainWindow::showOptionsDialog()
+{
+    wq::showOptionsDialog(app_, this);
+}
+
+void MainWindow::applyGeometryRule()
+{
+    if (applyingGeometry_ || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    applyingGeometry_ = true;
+    if (size() != kNormalSize)
+        resize(kNormalSize);
+    if (const QScreen* s = screen()) {
+        const QRect area = s->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+    applyingGeometry_ = false;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    applyGeometryRule();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        applyGeometryRule();
+}
+
+void MainWindow::onTimer()
+{
+    updateStatus();
+    if (const std::optional<qint32> text = blinkedLinkTextColour(editor_->linkBackground(), editor_->linkTextColour()))
+        editor_->setLinkColours(editor_->linkBackground(), *text);
+}
+
+// Closing runs File|Exit; the window goes only when Exit ends the program.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    runExit();
+}
+
+QString MainWindow::droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    return kDroppableEndings.contains(path.right(4).toUpper()) ? path : QString();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop finishes before the file is read, so the dragging program is not held up.
+    QTimer::singleShot(0, this, [this, path] { openFile(path); });
+}
+
+// DocumentView
+
+void MainWindow::validateUserInput()
+{
+    editor_->validateUserInput();
+}
+
+void MainWindow::showWaypoint(const WaypointRecord& record)
+{
+    editor_->showRecord(record);
+    updateStatus();
+}
+
+void MainWindow::fillTree(const WaypointStore& store, bool sorted)
+{
+    BusyCursor busy(app_.ui);
+    QuietTree quiet(tree_);
+    tree_->hide();
+    editor_->setEnabled(false);
+    tree_->clear();
+    nodes_.clear();
+    nodes_.reserve(store.count());
+
+    root_ = new QTreeWidgetItem(QStringList{kRootText});
+    root_->setData(0, Qt::UserRole, QStringLiteral("TOP"));
+    root_->setForeground(0, Qt::black);
+    root_->setCheckState(0, Qt::Checked);
+
+    progressBar_->setRange(1, std::max(store.count(), 2));
+    progressBar_->setValue(1);
+    progressBar_->show();
+
+    QList<QTreeWidgetItem*> children;
+    children.reserve(store.count());
+    bool allSelected = true;
+    store.forEach([&](const StoredWaypoint& w) {
+        const QString name = markNumericName(w[Cell::Name].toString(), app_.decimalSymbol);
+        auto* item = new QTreeWidgetItem(QStringList{name});
+        item->setData(0, Qt::UserRole, name);
+        item->setForeground(0, colourFromBgr(w[Cell::NodeColour].toInt()));
+        const bool selected = w[Cell::Selected].toBool();
+        item->setCheckState(0, checkState(selected));
+        allSelected = allSelected && selected;
+        children << item;
+        nodes_.insert(WaypointStore::keyOf(name), item);
+        if (children.size() % kEventsEveryNodes == 0) {
+            progressBar_->setValue(int(children.size()));
+            app_.ui.processEvents();
+        }
+    });
+    root_->addChildren(children);
+    if (sorted)
+        root_->sortChildren(0, Qt::AscendingOrder);
+    root_->setCheckState(0, checkState(allSelected));
+    tree_->addTopLevelItem(root_);
+    root_->setExpanded(true);
+
+    progressBar_->setValue(progressBar_->maximum());
+    progressBar_->hide();
+    if (QTreeWidgetItem* first = firstWaypointNode()) {
+        tree_->setCurrentItem(first);
+        tree_->scrollToItem(first);
+    }
+    tree_->show();
+    editor_->setEnabled(true);
+}
+
+QTreeWidgetItem* MainWindow::node(const QString& name) const
+{
+    return nodes_.value(WaypointStore::keyOf(name));
+}
+
+QTreeWidgetItem* MainWindow::firstWaypointNode() const
+{
+    return root_ && root_->childCount() > 0 ? root_->child(0) : nullptr;
+}
+
+void MainWindow::removeTreeNode(const QString& name)
+{
+    QuietTree quiet(tree_);
+    delete nodes_.take(WaypointStore::keyOf(name));
+}
+
+void MainWindow::selectTreeNode(const QString& name)
+{
+    if (QTreeWidgetItem* item = node(name)) {
+        QuietTree quiet(tree_);
+        tree_->setCurrentItem(item);
+        tree_->scrollToItem(item);
+    }
+}
+
+void MainWindow::setNodeChecked(const QString& name, bool checked)
+{
+    if (QTreeWidgetItem* item = node(name)) {
+        QuietTree quiet(tree_);
+        item->setCheckState(0, checkState(checked));
+    }
+}
+
+void MainWindow::setRootChecked(bool checked)
+{
+    if (root_) {
+        QuietTree quiet(tree_);
+        root_->setCheckState(0, checkState(checked));
+    }
+}
+
+void MainWindow::scrollToFirstWaypoint()
+{
+    if (QTreeWidgetItem* first = firstWaypointNode())
+        tree_->scrollToItem(first);
+}
+
+void MainWindow::updateStatus()
+{
+    const StatusLook look = statusLook(app_.document, app_.settings.TargetDevice);
+    editor_->setTitle(look.editorCaption);
+    for (Control c : {Control::SaveAs, Control::Export, Control::GoogleEarth})
+        actions_[c]->setEnabled(look.saveAsEnabled);
+    if (look.saveEnabled)
+        actions_[Control::Save]->setEnabled(*look.saveEnabled);
+    if (look.fileLabel) {
+        ClickableLabel* label = editor_->fileNameLabel();
+        label->setText(look.fileLabel->caption);
+        label->setToolTip(look.fileLabel->toolTip);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colourFromBgr(look.fileLabel->colour));
+        label->setPalette(palette);
+        label->setFrameShape(look.fileLabel->framed ? QFrame::Panel : QFrame::NoFrame);
+        label->setFrameShadow(QFrame::Sunken);
+        if (look.fileLabel->makeVisible)
+            label->show();
+    }
+    if (look.windowCaption)
+        setWindowTitle(*look.windowCaption);
+}
+
+void MainWindow::setLoadingProgress(const QString& text)
+{
+    if (loadingForm_)
+        loadingForm_->setProgress(text);
+}
+
+void MainWindow::setEnabled(Control control, bool on)
+{
+    switch (control) {
+    case Control::EditorFrame: editor_->setEnabled(on); return;
+    case Control::Tree: tree_->setEnabled(on); return;
+    default: actions_[control]->setEnabled(on); return;
+    }
+}
+
+void MainWindow::setCoordinatesLocked(bool locked)
+{
+    editor_->setCoordinatesLocked(locked);
+}
+
+void MainWindow::setLoadingWindowVisible(bool visible)
+{
+    if (visible) {
+        delete loadingForm_;
+        loadingForm_ = new LoadingForm(this);
+        loadingForm_->show();
+        app_.ui.processEvents();
+    } else if (loadingForm_) {
+        loadingForm_->deleteLater();
+        loadingForm_ = nullptr;
+    }
+}
+
+void MainWindow::runInLoadingWindow(const std::function<void()>& step)
+{
+    LoadingForm form(this);
+    loadingForm_ = &form;
+    try {
+        form.runModally(step);
+    } catch (...) {
+        loadingForm_ = nullptr;
+        throw;
+    }
+    loadingForm_ = nullptr;
+}
+
+void MainWindow::focusNameBox()
+{
+    editor_->box(3)->setFocus();
+}
+
+} // namespace wq

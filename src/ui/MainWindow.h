@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/DocumentView.h"
+
+#include <QHash>
+#include <QMap>
+#include <QMainWindow>
+#include <memory>
+
+class QLabel;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wq {
+
+class EditorFrame;
+class LoadingForm;
+
+// The program's one window (Mainform): menus, the tree of waypoints on the left, the editor on the
+// right. It owns everything that lives for the run and is the view the document operations act on.
+class MainWindow : public QMainWindow, public DocumentView {
+    Q_OBJECT
+public:
+    // Normal-state size: 14895 x 10875 twips.
+    static constexpr QSize kNormalSize{993, 725};
+    static constexpr int kEventsEveryNodes = 150;
+
+    explicit MainWindow(UserInterface& ui, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppContext& app() { return app_; }
+    EditorFrame& editor() const { return *editor_; }
+    QTreeWidget& tree() const { return *tree_; }
+    QPushButton& sortButton() const { return *sortButton_; }
+    QProgressBar& progressBar() const { return *progressBar_; }
+    QLabel& loadingLabel() const { return *loadingLabel_; }
+    // The menu command that a control names; nullptr for the editor and the tree.
+    QAction* action(Control control) const { return actions_.value(control); }
+    QAction* exitAction() const { return exit_; }
+    QAction* optionsAction() const { return options_; }
+    QAction* aboutAction() const { return about_; }
+    QAction* newAction() const { return new_; }
+    QAction* openAction() const { return open_; }
+
+    // File|Open with `path` taken in place of the open dialog's answer.
+    void openFile(const QString& path);
+    // The options dialog, owned by this window: shown on the first run of a version and by
+    // Tools|Options.
+    void showOptionsDialog();
+    // Centres the window at its fixed size unless it is minimised or maximised.
+    void applyGeometryRule();
+    // The once-a-second refresh: status line and the blink of a missing link.
+    void onTimer();
+
+    // DocumentView
+    using QMainWindow::setEnabled;
+    void validateUserInput() override;
+    void showWaypoint(const WaypointRecord& record) override;
+    void fillTree(const WaypointStore& store, bool sorted) override;
+    void removeTreeNode(const QString& name) override;
+    void selectTreeNode(const QString& name) override;
+    void setNodeChecked(const QString& name, bool checked) override;
+    void setRootChecked(bool checked) override;
+    void scrollToFirstWaypoint() override;
+    void updateStatus() override;
+    void setLoadingProgress(const QString& text) override;
+    void setEnabled(Control control, bool on) override;
+    void setCoordinatesLocked(bool locked) override;
+    void setLoadingWindowVisible(bool visible) override;
+    void runInLoadingWindow(const std::function<void()>& step) override;
+    void focusNameBox() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class DialogAnswers;
+
+    void buildMenus();
+    // The menu commands; defined with the file commands they run.
+    void buildCommands();
+    void runOpen();
+    void runExit();
+    QWidget* buildTreeSide();
+    void connectTree();
+    void onItemChanged(QTreeWidgetItem* item);
+    void onCurrentItemChanged(QTreeWidgetItem* item);
+    void showAbout();
+    void runOptions();
+    QTreeWidgetItem* node(const QString& name) const;
+    QTreeWidgetItem* firstWaypointNode() const;
+    static QString droppedFile(const QMimeData* data);
+
+    std::unique_ptr<DialogAnswers> answers_;
+    AppContext app_;
+    EditorFrame* editor_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QTreeWidgetItem* root_ = nullptr;
+    QHash<QString, QTreeWidgetItem*> nodes_; // by the store's key of the node's name
+    QPushButton* sortButton_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* loadingLabel_ = nullptr;
+    LoadingForm* loadingForm_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QMap<Control, QAction*> actions_;
+    QAction* new_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* exit_ = nullptr;
+    QAction* options_ = nullptr;
+    QAction* about_ = nullptr;
+    QAction* contents_ = nullptr;
+    bool applyingGeometry_ = false;
+};
+
+} // namespace wq

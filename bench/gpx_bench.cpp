@@ -1,0 +1,168 @@
+// The largest document, 32767 waypoints with addresses, phones, proximity alerts and
+// descriptions (a GPX file of about 30 MB), read and written once each. Every figure is printed
+// as seconds and as a ratio to the bare tokenisation of the same file in the same run.
+#include "formats/gpx/GpxReader.h"
+#include "formats/gpx/GpxWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace wq;
+
+constexpr int kWaypointCount = 32767;
+// Each figure is the best of this many runs, so one hiccup of a shared machine does not decide it.
+constexpr int kRuns = 3;
+
+class SilentUserInterface : public UserInterface {
+public:
+    Answer showMessage(const Message&) override { return Answer::Ok; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest&) override { return {}; }
+    std::optional<QString> askSaveFile(const SaveDialogRequest&) override { return {}; }
+    void beep() override {}
+    void processEvents() override {}
+    void pushBusyCursor() override {}
+    void popBusyCursor() override {}
+
+protected:
+    void exitProcess(int code) override { std::exit(code); }
+};
+
+WaypointRecord generatedWaypoint(int i)
+{
+    WaypointRecord r;
+    r.Name = QStringLiteral("Point of interest %1").arg(i);
+    r.Latitude = QString::number(-60.0 + (i % 12000) * 0.01, 'f', 6);
+    r.Longitude = QString::number(-170.0 + (i % 34000) * 0.01, 'f', 6);
+    r.Elevation = QString::number(i % 900, 'f', 2);
+    r.Description = QStringLiteral("Open 9 to 5 & late on Fridays; parking on the <north> side. "
+                                   "Café upstairs.");
+    r.Symbol = QStringLiteral("Restaurant");
+    r.StreetAddress1 = QStringLiteral("%1 High Street").arg(i % 300 + 1);
+    r.City = QStringLiteral("Canterbury");
+    r.State = QStringLiteral("Kent");
+    r.Country = QStringLiteral("UK");
+    r.PostalCode = QStringLiteral("CT1 %1AA").arg(i % 10);
+    r.Phone = QStringLiteral("01227 %1").arg(100000 + i);
+    r.Proximity = QStringLiteral("250.0");
+    return r;
+}
+
+struct Document {
+    SilentUserInterface ui;
+    HeadlessDocumentView view;
+    AppContext app{ui, view};
+};
+
+void fillStore(AppContext& app)
+{
+    for (int i = 0; i < kWaypointCount; ++i)
+        app.store.append(RecordToStored(generatedWaypoint(i)));
+}
+
+bool readDocument(AppContext& app, const QString& path)
+{
+    app.document = DocumentState{};
+    app.document.FileName = path;
+    return OpenGPX(app) && app.store.count() == kWaypointCount;
+}
+
+bool writeDocument(AppContext& app, const QString& path)
+{
+    app.document.FileName = path;
+    return WriteGPX(app);
+}
+
+qint64 tokenise(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader reader(&file);
+    qint64 tokens = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        ++tokens;
+    }
+    return reader.hasError() ? -1 : tokens;
+}
+
+// One line of the report: a task and the largest ratio to the tokenisation it may take.
+struct Figure {
+    const char* label;
+    std::function<bool()> task;
+    std::optional<double> targetRatio;
+};
+
+double bestSeconds(const Figure& figure)
+{
+    double best = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!figure.task()) {
+            std::fprintf(stderr, "%s failed\n", figure.label);
+            std::exit(1);
+        }
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QString poiFile = folder.filePath(QStringLiteral("poi.gpx"));
+
+    Document source;
+    source.app.settings.TargetDevice = 1;
+    fillStore(source.app);
+    if (!writeDocument(source.app, poiFile)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(poiFile));
+        return 1;
+    }
+    std::printf("%d waypoints, %.1f MB\n\n", kWaypointCount, QFileInfo(poiFile).size() / 1e6);
+
+    Document reader;
+    const QString rewritten = folder.filePath(QStringLiteral("rewritten.gpx"));
+    // The first row is the baseline of every ratio; a further figure is one more row.
+    const std::vector<Figure> figures = {
+        {"(a) tokenise with QXmlStreamReader", [&] { return tokenise(poiFile) > 0; }, std::nullopt},
+        {"(b) read into the store with OpenGPX", [&] { return readDocument(reader.app, poiFile); }, 2.0},
+        {"(c) write with WriteGPX", [&] { return writeDocument(source.app, rewritten); }, 1.0},
+    };
+
+    double baseline = 0;
+    bool allMet = true;
+    std::printf("%-40s %10s %8s %8s\n", "figure", "seconds", "ratio", "target");
+    for (const Figure& figure : figures) {
+        const double seconds = bestSeconds(figure);
+        if (baseline == 0)
+            baseline = seconds;
+        const double ratio = seconds / baseline;
+        const bool met = !figure.targetRatio || ratio <= *figure.targetRatio;
+        allMet = allMet && met;
+        if (figure.targetRatio)
+            std::printf("%-40s %10.3f %8.2f   <= %.1f%s\n", figure.label, seconds, ratio,
+                        *figure.targetRatio, met ? "" : "  MISSED");
+        else
+            std::printf("%-40s %10.3f %8.2f\n", figure.label, seconds, ratio);
+    }
+    return allMet ? 0 : 2;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+namespace wq {
+
+// Writes the waypoints of the store that are selected for output to the document's file, as
+// GPX 1.1 with Garmin extensions laid out for the target device, through a ".NEW" file that
+// replaces the old one. Asks first when some waypoints are left out. Gives true only when the
+// new file was written and put in place; never changes the store or the document state.
+bool WriteGPX(AppContext& app);
+
+} // namespace wq

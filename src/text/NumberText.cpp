@@ -237,6 +237,47 @@ QString formatNumber(double value, int decimals, QChar decimalSymbol)
     return showMinus ? u'-' + text : text;
 }
 
+QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
+{
+    const NumberParts parts = splitLeadingNumber(text);
+    const qsizetype firstInteger = firstNonZero(parts.integerDigits);
+    const QStringView integer =
+        firstInteger < 0 ? QStringView() : parts.integerDigits.sliced(firstInteger);
+    const QStringView fraction = parts.fractionDigits;
+    const qsizetype firstFraction = firstNonZero(fraction);
+    const qsizetype significant =
+        integer.size()
+        + (!integer.isEmpty() ? fraction.size() : firstFraction < 0 ? 0 : fraction.size() - firstFraction);
+    if (!parts.exponent.isEmpty() || significant > 15 || decimals < 0)
+        return formatNumber(leadingNumber(text), decimals, decimalSymbol);
+
+    // The kept digits, integer and decimals run together, rounded half away from zero.
+    const qsizetype kept = decimals;
+    std::string digits;
+    digits.reserve(std::size_t(integer.size() + kept + 1));
+    for (const QChar c : integer)
+        digits += char(c.unicode());
+    for (qsizetype i = 0; i < kept; ++i)
+        digits += i < fraction.size() ? char(fraction[i].unicode()) : '0';
+    if (fraction.size() > kept && fraction[kept] >= u'5')
+        digits = incremented(digits);
+    if (digits.size() < std::size_t(kept) + 1)
+        digits.insert(0, std::size_t(kept) + 1 - digits.size(), '0');
+
+    const bool showMinus = parts.negative && digits.find_first_not_of('0') != std::string::npos;
+    const qsizetype integerLength = qsizetype(digits.size()) - kept;
+    QString result;
+    result.reserve(qsizetype(digits.size()) + 2);
+    if (showMinus)
+        result += u'-';
+    result += QLatin1StringView(digits.data(), integerLength);
+    if (decimals > 0) {
+        result += decimalSymbol;
+        result += QLatin1StringView(digits.data() + integerLength, kept);
+    }
+    return result;
+}
+
 QString ToPointDecimal(const QString& text, QChar decimalSymbol)
 {
     if (decimalSymbol == u'.' || text.isEmpty())

@@ -20,6 +20,11 @@ bool readsAsNumber(QStringView text, QChar decimalSymbol);
 // 15-significant-digit decimal form. Infinity and NaN give "inf", "-inf" and "nan".
 QString formatNumber(double value, int decimals, QChar decimalSymbol);
 
+// formatNumber(leadingNumber(text), decimals, decimalSymbol), worked out on the digits as written
+// when there are at most 15 significant ones and no exponent (the double would give those same
+// digits back), which spares the binary round trip for the numbers files usually hold.
+QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol);
+
 // The fixed formats of the waypoint fields.
 inline QString formatCoordinate(double value, QChar decimalSymbol) { return formatNumber(value, 6, decimalSymbol); }
 inline QString formatElevation(double value, QChar decimalSymbol) { return formatNumber(value, 2, decimalSymbol); }

@@ -1,0 +1,167 @@
+// Reading a CSV file of 32767 rows and a KML file of 32767 placemarks into a fresh document,
+// next to the bare cost of splitting the CSV into fields and tokenising the KML. Each read
+// should take at most twice its bare figure.
+#include "formats/csv/CsvReader.h"
+#include "formats/csv/CsvRows.h"
+#include "formats/kml/KmlReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+using namespace wq;
+
+constexpr int kWaypoints = 32767;
+constexpr int kRuns = 9;
+
+class SilentUserInterface : public UserInterface {
+public:
+    Answer showMessage(const Message&) override { return Answer::Ok; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest&) override { return {}; }
+    std::optional<QString> askSaveFile(const SaveDialogRequest&) override { return {}; }
+    void beep() override {}
+    void processEvents() override {}
+    void pushBusyCursor() override {}
+    void popBusyCursor() override {}
+
+protected:
+    void exitProcess(int code) override { std::exit(code); }
+};
+
+QByteArray coordinate(int i, int spread)
+{
+    return QByteArray::number(double(i % spread) / spread * 170.0 - 85.0, 'f', 6);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+QByteArray generatedCsv()
+{
+    QByteArray csv;
+    for (int i = 0; i < kWaypoints; ++i) {
+        csv += coordinate(i, 9973) + ',' + coordinate(i, 7919) + ",\"Fuel Station " + QByteArray::number(i)
+               + "@50\",\"Open 7-22, Tel: 01234 " + QByteArray::number(100000 + i) + "\"\r\n";
+    }
+    return csv;
+}
+
+QByteArray generatedKml()
+{
+    QByteArray kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Bench</name>\n"
+                     "<Folder>\n<name>Places</name>\n";
+    for (int i = 0; i < kWaypoints; ++i) {
+        kml += "<Placemark>\n<name>Viewpoint " + QByteArray::number(i)
+               + "</name>\n<address>" + QByteArray::number(i % 400) + " Hill Road, Upton</address>\n"
+               + "<description><![CDATA[<p>Open all year, <b>free</b> parking.</p>]]></description>\n"
+               + "<styleUrl>#view</styleUrl>\n<Point>\n<coordinates>" + coordinate(i, 9973) + ','
+               + coordinate(i, 7919) + ",120.5</coordinates>\n</Point>\n</Placemark>\n";
+    }
+    kml += "</Folder>\n</Document>\n</kml>\n";
+    return kml;
+}
+
+// Processor time of the program, in seconds: steadier than the clock on a busy machine.
+double cpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The best of several runs; `run` gives the seconds of the part it measures.
+double bestSeconds(const std::function<double()>& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+double splitCsv(const QString& path)
+{
+    const double started = cpuSeconds();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const std::optional<CsvTextStart> start = detectCsvEncoding(file);
+    CsvRowReader rows(file, start->encoding);
+    QStringList fields;
+    qsizetype count = 0;
+    while (rows.readRow(fields))
+        count += fields.size();
+    if (count == 0)
+        std::exit(1);
+    return cpuSeconds() - started;
+}
+
+double tokeniseKml(const QString& path)
+{
+    const double start = cpuSeconds();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        std::exit(1);
+    return cpuSeconds() - start;
+}
+
+// The time of the read alone: letting the document go afterwards is not part of it.
+double readIntoFreshDocument(const QString& path, bool (*reader)(AppContext&))
+{
+    SilentUserInterface ui;
+    HeadlessDocumentView view;
+    AppContext app{ui, view};
+    app.document.FileName = path;
+    const double start = cpuSeconds();
+    const bool read = reader(app);
+    const double seconds = cpuSeconds() - start;
+    if (!read || app.store.count() != kWaypoints) {
+        std::fprintf(stderr, "reading %s failed\n", qPrintable(path));
+        std::exit(1);
+    }
+    return seconds;
+}
+
+void report(const char* what, double bare, double read)
+{
+    std::printf("%-4s bare %8.4f s   read %8.4f s   ratio %5.2f (target <= 2.00)\n", what, bare,
+                read, read / bare);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dir;
+    const QString csvPath = dir.filePath(QStringLiteral("bench.csv"));
+    const QString kmlPath = dir.filePath(QStringLiteral("bench.kml"));
+    writeFile(csvPath, generatedCsv());
+    writeFile(kmlPath, generatedKml());
+
+    const double csvBare = bestSeconds([&] { return splitCsv(csvPath); });
+    const double csvRead = bestSeconds([&] { return readIntoFreshDocument(csvPath, OpenCSV); });
+    const double kmlBare = bestSeconds([&] { return tokeniseKml(kmlPath); });
+    const double kmlRead = bestSeconds([&] { return readIntoFreshDocument(kmlPath, OpenKML); });
+
+    std::printf("%d rows / placemarks, processor time, best of %d runs\n", kWaypoints, kRuns);
+    report("CSV", csvBare, csvRead);
+    report("KML", kmlBare, kmlRead);
+    return 0;
+}

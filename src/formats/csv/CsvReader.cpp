@@ -1,0 +1,335 @@
+#include "formats/csv/CsvReader.h"
+
+#include "app/WaypointOperations.h"
+#include "formats/csv/CsvRows.h"
+#include "text/NumberText.h"
+#include "text/PhoneRecognition.h"
+
+#include <QFile>
+#include <optional>
+
+namespace wq {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+constexpr int kMaxWaypoints = 32767;
+// The number the delimited-text driver gave when a row was asked for a column the file lacks;
+// users and old reports know the failure by it.
+constexpr int kItemNotFound = 3265;
+
+enum ErrorCode : int {
+    kLatitudeError = 1,
+    kLongitudeError = 2,
+    kMissingInformation = 3,
+    kDuplicateName = 4,
+    kFileFailure = 6,
+    // The file is empty or cannot be read; its message says everything.
+    kUnreadableFile = 7,
+};
+
+struct ReaderError {
+    int code = 0;
+    QString description;
+};
+
+using ReadOutcome = std::optional<ReaderError>;
+
+// An absent or empty field reads as missing, and so does a coordinate that is not a number.
+bool isMissing(const QStringList& fields, int index)
+{
+    if (index >= fields.size() || fields[index].isEmpty())
+        return true;
+    return index < 2 && !readsAsNumber(fields[index], u'.');
+}
+
+bool longitudeInRange(double value)
+{
+    return value > -180.0 && value < 180.0;
+}
+
+bool latitudeInRange(double value)
+{
+    return value >= -90.0 && value <= 90.0;
+}
+
+// The trimmed name; a number after its first "@" is split off as the proximity speed, any other
+// text after an "@" stays part of the name. A name that reads as a number gets its "#".
+void takeNameAndSpeed(const QString& field, WaypointRecord& record, QChar decimalSymbol)
+{
+    QString name = field.trimmed();
+    const qsizetype at = name.indexOf(u'@');
+    if (at >= 0) {
+        const QStringView speed = QStringView(name).sliced(at + 1);
+        if (readsAsNumber(speed, u'.')) {
+            record.Speed = formatLeadingNumber(speed, 0, decimalSymbol);
+            name.truncate(at);
+        }
+    }
+    record.Name = markNumericName(name, decimalSymbol);
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString missingInformationText(const WaypointRecord& record)
+{
+    return QStringLiteral("Found a entry in CSV without required info (name, lat or lon)")
+           + kLineBreak + kLineBreak + QStringLiteral("Name=") + quoted(record.Name) + kLineBreak
+           + QStringLiteral("Latitude=") + quoted(variantText(record.Latitude)) + kLineBreak
+           + QStringLiteral("Longitude=") + quoted(variantText(record.Longitude));
+}
+
+// One pass over the file, adding a waypoint per usable row.
+class CsvParse {
+public:
+    explicit CsvParse(AppContext& app) : app_(app), path_(app.document.FileName) {}
+
+    ReadOutcome run()
+    {
+        if (app_.renameCounters.csv == 0)
+            app_.renameCounters.csv = 2;
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly))
+            return unreadable(file.errorString());
+        const std::optional<CsvTextStart> start = detectCsvEncoding(file);
+        if (!start)
+            return unreadable(file.errorString());
+        if (file.atEnd())
+            return empty();
+        if (ReadOutcome failure = readRows(file, start->encoding))
+            return failure;
+        app_.document.Loaded = true;
+        app_.document.Changed = true;
+        return std::nullopt;
+    }
+
+private:
+    ReadOutcome readRows(QFile& file, CsvEncoding encoding)
+    {
+        CsvRowReader rows(file, encoding);
+        QStringList fields;
+        bool firstRow = true;
+        bool sawNameColumn = false;
+        while (rows.readRow(fields)) {
+            sawNameColumn = sawNameColumn || fields.size() >= 3;
+            if (ReadOutcome failure = readRow(fields, firstRow))
+                return failure;
+            firstRow = false;
+        }
+        if (rows.failed())
+            return unreadable(file.errorString());
+        if (!sawNameColumn)
+            return tooFewColumns();
+        return std::nullopt;
+    }
+
+    ReadOutcome readRow(const QStringList& fields, bool firstRow)
+    {
+        if (isMissing(fields, 0) || isMissing(fields, 1) || isMissing(fields, 2))
+            return std::nullopt;
+        WaypointRecord record; // red, selected, symbol "Information", like every CSV waypoint
+        const double longitude = leadingNumber(fields[0]);
+        if (!longitudeInRange(longitude))
+            return rangeFailure(firstRow, kLongitudeError, QStringLiteral("Encountered Longitude="),
+                                fields[0]);
+        // Formatted from the text, which gives the digits of the value read, only sooner.
+        record.Longitude = formatLeadingNumber(fields[0], 6, app_.decimalSymbol);
+        const double latitude = leadingNumber(fields[1]);
+        if (!latitudeInRange(latitude))
+            return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
+                                fields[1]);
+        record.Latitude = formatLeadingNumber(fields[1], 6, app_.decimalSymbol);
+        takeNameAndSpeed(fields[2], record, app_.decimalSymbol);
+        if (fields.size() > 3)
+            record.Description = fields[3].trimmed();
+        if (record.Name.isEmpty())
+            return driverFailure(kMissingInformation, missingInformationText(record));
+        placeComment(record);
+        return add(std::move(record));
+    }
+
+    // A first row out of range is taken for a header and skipped.
+    static ReadOutcome rangeFailure(bool firstRow, int code, const QString& what,
+                                    const QString& field)
+    {
+        if (firstRow)
+            return std::nullopt;
+        return ReaderError{code, what + field.trimmed()};
+    }
+
+    void placeComment(WaypointRecord& record) const
+    {
+        const Settings& settings = app_.settings;
+        if (settings.AutoPhoneNumberRecognition) {
+            record.Phone.clear();
+            if (!record.Description.isEmpty())
+                FindPhoneNumber(record.Description, record.Phone,
+                                PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
+        }
+        if (settings.MoveCSVDescriptionToAddress) {
+            record.StreetAddress1 = record.Description;
+            record.Description.clear();
+        }
+    }
+
+    ReadOutcome add(WaypointRecord record)
+    {
+        // Checked before adding, so the store never holds more than the count allows.
+        if (app_.store.count() >= kMaxWaypoints)
+            return ReaderError{kFileFailure, QStringLiteral("Overflow")};
+        // The add itself tells whether the name is taken: most names are not.
+        if (app_.store.append(RecordToStored(record)) != WaypointStore::Result::Done) {
+            const bool nameFree = resolveDuplicateName(
+                record, app_.duplicatePolicy(), app_.renameCounters.csv,
+                [this](const QString& name) { return app_.store.contains(name); });
+            if (!nameFree)
+                return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
+            app_.store.append(RecordToStored(record));
+        }
+        DocumentState& doc = app_.document;
+        doc.WaypointCount = qint16(app_.store.count());
+        if (doc.WaypointCount % 10 == 0)
+            app_.ui.processEvents();
+        app_.view.setLoadingProgress(QStringLiteral("Total Waypoints: ")
+                                     + QString::number(doc.WaypointCount));
+        doc.CurrentIndex = 1;
+        return std::nullopt;
+    }
+
+    // A failure the way the delimited-text driver reported it: the document is let go unless
+    // merging, and the message names the file and the driver's number.
+    ReadOutcome driverFailure(int number, const QString& description)
+    {
+        forgetFileUnlessMerging();
+        app_.ui.message(MessageIcon::Critical, QStringLiteral("Error: ") + QString::number(number)
+                                                   + QStringLiteral(" occurred, accessing ") + path_
+                                                   + kLineBreak + description);
+        if (number == kItemNotFound)
+            return ReaderError{kFileFailure, QStringLiteral("ADO Error!")};
+        return ReaderError{number, description};
+    }
+
+    ReadOutcome tooFewColumns()
+    {
+        return driverFailure(kItemNotFound,
+                             QStringLiteral("The rows of this file have fewer than three columns.")
+                                 + kLineBreak
+                                 + QStringLiteral("(Check that this file can be loaded by POI Loader...")
+                                 + kLineBreak
+                                 + QStringLiteral("...its format is probably incorrect)"));
+    }
+
+    ReadOutcome unreadable(const QString& reason) const
+    {
+        return ReaderError{kUnreadableFile, QStringLiteral("Failed to read CSV file:") + kLineBreak
+                                                 + quoted(path_) + kLineBreak + reason};
+    }
+
+    ReadOutcome empty() const
+    {
+        return ReaderError{kUnreadableFile, QStringLiteral("The CSV file is empty:") + kLineBreak
+                                                 + quoted(path_) + kLineBreak
+                                                 + QStringLiteral("There are no waypoints in it.")};
+    }
+
+    void forgetFileUnlessMerging()
+    {
+        DocumentState& doc = app_.document;
+        if (doc.Merging)
+            return;
+        doc.Loaded = false;
+        doc.FileName.clear();
+        doc.ReadOnly = false;
+    }
+
+    AppContext& app_;
+    const QString path_;
+};
+
+void prepareNewDocument(AppContext& app)
+{
+    app.store.clear();
+    DocumentState& doc = app.document;
+    doc.WaypointCount = 0;
+    doc.CurrentIndex = 0;
+    doc.SelectedCount = 0;
+    for (Control control : {Control::EditorFrame, Control::Tree, Control::DeleteWaypoint,
+                            Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Merge,
+                            Control::Export, Control::GoogleEarth})
+        app.view.setEnabled(control, false);
+}
+
+// A failed open leaves no document behind.
+void dropDocument(AppContext& app)
+{
+    app.store.clear();
+    DocumentState& doc = app.document;
+    doc.WaypointCount = 0;
+    doc.CurrentIndex = 0;
+    doc.SelectedCount = 0;
+    doc.Loaded = false;
+    doc.FileName.clear();
+    doc.ReadOnly = false;
+}
+
+// After a failure: a merge keeps the document and the rows added before the failure, and the
+// tree shows them; an open drops everything it read.
+void settleAfterFailure(AppContext& app, bool rebuildEmptyTree)
+{
+    if (app.document.Merging) {
+        BuildTree(app, false);
+        return;
+    }
+    dropDocument(app);
+    if (rebuildEmptyTree)
+        BuildTree(app, false);
+    else
+        app.view.setEnabled(Control::Merge, false);
+}
+
+void report(AppContext& app, const QString& text)
+{
+    app.ui.message(MessageIcon::Critical, text);
+}
+
+} // namespace
+
+bool OpenCSV(AppContext& app)
+{
+    if (!app.document.Merging)
+        prepareNewDocument(app);
+    const ReadOutcome failure = CsvParse(app).run();
+    if (!failure) {
+        app.document.Loaded = true;
+        app.view.setEnabled(Control::Merge, true);
+        return true;
+    }
+    switch (failure->code) {
+    case kLatitudeError:
+    case kLongitudeError:
+    case kMissingInformation:
+        report(app, failure->description);
+        settleAfterFailure(app, true);
+        break;
+    case kDuplicateName:
+        report(app, failure->description + kLineBreak
+                        + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+        settleAfterFailure(app, false);
+        break;
+    case kFileFailure:
+        report(app, failure->description + kLineBreak
+                        + QStringLiteral("Examine this input file manually for errors..."));
+        settleAfterFailure(app, false);
+        break;
+    default:
+        report(app, failure->description);
+        settleAfterFailure(app, false);
+        break;
+    }
+    return false;
+}
+
+} // namespace wq

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+namespace wq {
+
+// Reads the Garmin POI CSV file app.document.FileName (longitude, latitude, name with an optional
+// "@speed", optional comment; no header row) into the store: as a new document, or appended to
+// the open one while merging. Every failure is shown to the user and leaves a consistent
+// document; gives true when the file was read without error.
+bool OpenCSV(AppContext& app);
+
+} // namespace wq

@@ -1,0 +1,242 @@
+#include "formats/csv/CsvRows.h"
+
+#include "text/Windows1252.h"
+
+namespace wq {
+
+namespace {
+
+constexpr qint64 kBlockSize = 64 * 1024;
+
+// Checks UTF-8 one block at a time, carrying an unfinished sequence over to the next block.
+// Overlong forms, surrogates and values above U+10FFFF are invalid.
+class Utf8Check {
+public:
+    bool feed(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            if (!feed(uchar(c)))
+                return false;
+        }
+        return true;
+    }
+    bool complete() const { return pending_ == 0; }
+
+private:
+    bool feed(uchar b)
+    {
+        if (pending_ > 0) {
+            if (b < low_ || b > high_)
+                return false;
+            low_ = 0x80;
+            high_ = 0xBF;
+            --pending_;
+            return true;
+        }
+        if (b < 0x80)
+            return true;
+        return startSequence(b);
+    }
+
+    bool startSequence(uchar b)
+    {
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            pending_ = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            pending_ = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            pending_ = 3;
+        else
+            return false;
+        if (b == 0xE0)
+            low_ = 0xA0; // overlong
+        else if (b == 0xED)
+            high_ = 0x9F; // surrogates
+        else if (b == 0xF0)
+            low_ = 0x90; // overlong
+        else if (b == 0xF4)
+            high_ = 0x8F; // above U+10FFFF
+        return true;
+    }
+
+    int pending_ = 0;
+    uchar low_ = 0x80;
+    uchar high_ = 0xBF;
+};
+
+// Whether everything from the device's current position on is valid UTF-8.
+std::optional<bool> restIsUtf8(QIODevice& device)
+{
+    Utf8Check check;
+    QByteArray block;
+    for (;;) {
+        block.resize(kBlockSize);
+        const qint64 got = device.read(block.data(), kBlockSize);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return check.complete();
+        if (!check.feed(QByteArrayView(block.constData(), got)))
+            return false;
+    }
+}
+
+QStringConverter::Encoding converterEncoding(CsvEncoding encoding)
+{
+    switch (encoding) {
+    case CsvEncoding::Utf16LittleEndian:
+        return QStringConverter::Utf16LE;
+    case CsvEncoding::Utf16BigEndian:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+} // namespace
+
+std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device)
+{
+    if (!device.seek(0))
+        return std::nullopt;
+    const QByteArray head = device.peek(3);
+    CsvTextStart start;
+    if (head.startsWith("\xFF\xFE")) {
+        start = {CsvEncoding::Utf16LittleEndian, 2};
+    } else if (head.startsWith("\xFE\xFF")) {
+        start = {CsvEncoding::Utf16BigEndian, 2};
+    } else if (head.startsWith("\xEF\xBB\xBF")) {
+        start = {CsvEncoding::Utf8, 3};
+    } else {
+        const std::optional<bool> utf8 = restIsUtf8(device);
+        if (!utf8)
+            return std::nullopt;
+        start.encoding = *utf8 ? CsvEncoding::Utf8 : CsvEncoding::Windows1252;
+    }
+    if (!device.seek(start.offset))
+        return std::nullopt;
+    return start;
+}
+
+CsvRowReader::CsvRowReader(QIODevice& device, CsvEncoding encoding)
+    // The mark, if any, has been passed already: a U+FEFF in the text is a character of it.
+    : device_(device), encoding_(encoding),
+      decoder_(converterEncoding(encoding), QStringConverter::Flag::ConvertInitialBom)
+{
+}
+
+bool CsvRowReader::refill()
+{
+    pos_ = 0;
+    text_.clear();
+    while (text_.isEmpty()) {
+        bytes_.resize(kBlockSize);
+        const qint64 got = device_.read(bytes_.data(), kBlockSize);
+        if (got <= 0) {
+            failed_ = got < 0;
+            return false;
+        }
+        const QByteArrayView block(bytes_.constData(), got);
+        text_ = encoding_ == CsvEncoding::Windows1252 ? fromWindows1252(block)
+                                                      : QString(decoder_.decode(block));
+    }
+    return true;
+}
+
+qsizetype CsvRowReader::nextDelimiter(qsizetype from) const
+{
+    const QChar* data = text_.constData();
+    const qsizetype size = text_.size();
+    while (from < size) {
+        const char16_t c = data[from].unicode();
+        if (c == u',' || c == u'\n' || c == u'\r')
+            break;
+        ++from;
+    }
+    return from;
+}
+
+bool CsvRowReader::takeUnquoted(QString& field, QStringList& fields, State& state)
+{
+    const qsizetype end = nextDelimiter(pos_);
+    field.append(QStringView(text_).sliced(pos_, end - pos_));
+    pos_ = end;
+    if (end == text_.size())
+        return false; // the field goes on in the next block
+    const QChar delimiter = text_[pos_++];
+    fields.append(std::move(field));
+    field = QString();
+    state = State::FieldStart;
+    if (delimiter == u',')
+        return false;
+    skipLineFeed_ = delimiter == u'\r';
+    return true;
+}
+
+void CsvRowReader::takeQuoted(QString& field, State& state)
+{
+    qsizetype end = text_.indexOf(u'"', pos_);
+    if (end < 0)
+        end = text_.size();
+    field.append(QStringView(text_).sliced(pos_, end - pos_));
+    pos_ = end;
+    if (end < text_.size()) {
+        ++pos_;
+        state = State::QuoteInQuoted;
+    }
+}
+
+bool CsvRowReader::readRow(QStringList& fields)
+{
+    fields.clear();
+    QString field;
+    State state = State::FieldStart;
+    bool started = false;
+    for (;;) {
+        if (pos_ >= text_.size() && !refill()) {
+            if (!started)
+                return false;
+            fields.append(std::move(field));
+            return true;
+        }
+        if (!started && skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (text_[pos_] == u'\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        started = true;
+        switch (state) {
+        case State::FieldStart:
+            if (text_[pos_] == u'"') {
+                ++pos_;
+                state = State::Quoted;
+                break;
+            }
+            state = State::Unquoted;
+            [[fallthrough]];
+        case State::Unquoted:
+            if (takeUnquoted(field, fields, state))
+                return true;
+            break;
+        case State::Quoted:
+            takeQuoted(field, state);
+            break;
+        case State::QuoteInQuoted:
+            if (text_[pos_] == u'"') {
+                field.append(u'"');
+                ++pos_;
+                state = State::Quoted;
+            } else {
+                // Text after the closing quote belongs to the field up to the next delimiter.
+                state = State::Unquoted;
+            }
+            break;
+        }
+    }
+}
+
+} // namespace wq

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <optional>
+
+namespace wq {
+
+enum class CsvEncoding { Utf8, Windows1252, Utf16LittleEndian, Utf16BigEndian };
+
+struct CsvTextStart {
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    qint64 offset = 0; // where the text begins, after any byte-order mark
+};
+
+// How the bytes of a CSV file read as text: a UTF-16 byte-order mark in either byte order or a
+// UTF-8 one decides; without a mark the file is UTF-8 when all of it is valid UTF-8, otherwise
+// Windows-1252. Leaves the device at the start of the text; gives nothing when reading fails.
+std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device);
+
+// Splits comma-separated text into rows of fields, one row at a time: fields may be enclosed in
+// double quotes, with doubled quotes and line breaks inside; rows end at CR LF, LF or CR. A quote
+// left open runs to the end of the text. Holds one row and one block of the file, never more.
+class CsvRowReader {
+public:
+    // Reads `device` from its current position.
+    CsvRowReader(QIODevice& device, CsvEncoding encoding);
+
+    // The fields of the next row; false when the text has ended or reading failed.
+    bool readRow(QStringList& fields);
+    bool failed() const { return failed_; }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+    bool refill();
+    qsizetype nextDelimiter(qsizetype from) const;
+    // Takes an unquoted run; gives true when it ended the row.
+    bool takeUnquoted(QString& field, QStringList& fields, State& state);
+    void takeQuoted(QString& field, State& state);
+
+    QIODevice& device_;
+    CsvEncoding encoding_;
+    QStringDecoder decoder_;
+    QByteArray bytes_;
+    QString text_;     // the decoded block being split
+    qsizetype pos_ = 0;
+    bool skipLineFeed_ = false; // the last row ended with CR: a LF right after it belongs to it
+    bool failed_ = false;
+};
+
+} // namespace wq

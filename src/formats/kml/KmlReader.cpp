@@ -1,0 +1,343 @@
+#include "formats/kml/KmlReader.h"
+
+#include "app/Product.h"
+#include "app/WaypointOperations.h"
+#include "formats/common/XmlPostOrderWalk.h"
+#include "text/NumberText.h"
+#include "text/Windows1252.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace wq {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+constexpr int kMaxWaypoints = 32767;
+constexpr qsizetype kMaxDescriptionLength = 5650;
+
+enum ErrorCode : int {
+    kLatitudeError = 1,
+    kLongitudeError = 2,
+    kDuplicateName = 4,
+    kOverflow = 6,
+    // Coordinates without a latitude part: not one of the reader's own errors.
+    kSubscriptOutOfRange = 9,
+};
+
+struct ReaderError {
+    int code = 0;
+    QString description;
+};
+
+QString quoted(QStringView text)
+{
+    return QLatin1Char('"') + text.toString() + QLatin1Char('"');
+}
+
+bool isC1Control(QChar c)
+{
+    return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+}
+
+// Appends name text of a file not declared Windows-1252: a C1 control character stands for
+// the Windows-1252 character of that byte (U+0080 for the euro sign); everything else is kept.
+void appendWithWindows1252Controls(QString& name, QStringView text)
+{
+    const qsizetype start = name.size();
+    name += text;
+    for (qsizetype i = start; i < name.size(); ++i) {
+        if (isC1Control(name[i]))
+            name[i] = windows1252Char(uchar(name[i].unicode()));
+    }
+}
+
+QString placelessText(const WaypointRecord& record)
+{
+    return QStringLiteral("Found a <wpt> without required info (name, lat or lon)") + kLineBreak
+           + kLineBreak + QStringLiteral("Name=") + quoted(record.Name) + kLineBreak
+           + QStringLiteral("Latitude=") + quoted(variantText(record.Latitude)) + kLineBreak
+           + QStringLiteral("Longitude=") + quoted(variantText(record.Longitude)) + kLineBreak
+           + kLineBreak + QStringLiteral("This is assumed to be a \"Placeless Placemark...\"");
+}
+
+// Collects the point placemarks in one pass. Finished waypoints are staged with their duplicate
+// names already resolved and placeless reports are kept in order: nothing touches the document
+// until the whole file has proved well-formed.
+class PlacemarkCollector : public XmlPostOrderHandler {
+public:
+    explicit PlacemarkCollector(AppContext& app)
+        : app_(app), merging_(app.document.Merging),
+          countBefore_(merging_ ? app.store.count() : 0),
+          renameCounter_(app.renameCounters.kml == 0 ? 1 : app.renameCounters.kml)
+    {
+        resetPending();
+    }
+
+    void declaration(QStringView encoding) override
+    {
+        declaredWindows1252_ = encoding == u"Windows-1252";
+    }
+
+    bool wantsText(QStringView localName) const override
+    {
+        return localName == u"name" || localName == u"coordinates" || localName == u"address"
+               || localName == u"description";
+    }
+
+    bool elementEnded(const XmlElementEnd& element) override
+    {
+        const QStringView name = element.localName;
+        if (name == u"Placemark") {
+            endPlacemark();
+        } else if (element.parentName == u"Placemark") {
+            if (name == u"name")
+                takeName(element.text.trimmed());
+            else if (name == u"address")
+                takeAddress(element.text.trimmed());
+            else if (name == u"description")
+                takeDescription(element.text.trimmed());
+        } else if (name == u"coordinates" && element.parentName == u"Point") {
+            takeCoordinates(element.text);
+        }
+        return !failure_;
+    }
+
+    WaypointStore& staged() { return staged_; }
+    const QStringList& placelessReports() const { return placelessReports_; }
+    const std::optional<ReaderError>& failure() const { return failure_; }
+    int renameCounter() const { return renameCounter_; }
+
+private:
+    void resetPending()
+    {
+        pending_ = WaypointRecord{};
+        pending_.NodeColour = merging_ ? kColourRed : kColourBlue;
+        coordinatesSeen_ = false;
+    }
+
+    // A second name of the same placemark is appended, unless the file is declared
+    // Windows-1252: then the last one counts.
+    void takeName(QStringView text)
+    {
+        if (declaredWindows1252_)
+            pending_.Name = text.toString();
+        else
+            appendWithWindows1252Controls(pending_.Name, text);
+    }
+
+    void takeAddress(QStringView text)
+    {
+        if (pending_.StreetAddress1.isEmpty())
+            pending_.StreetAddress1 = text.toString();
+        else
+            pending_.StreetAddress2 = text.toString();
+    }
+
+    void takeDescription(QStringView text)
+    {
+        if (pending_.Description.isEmpty())
+            pending_.Description = text.left(kMaxDescriptionLength).toString();
+    }
+
+    // "lon,lat" or "lon,lat,alt", with blanks, tabs and line breaks allowed around the numbers.
+    void takeCoordinates(QStringView text)
+    {
+        const QList<QStringView> parts = text.split(u',');
+        if (parts.size() < 2) {
+            fail(kSubscriptOutOfRange, QStringLiteral("Subscript out of range: the coordinates ")
+                                           + quoted(text.trimmed())
+                                           + QStringLiteral(" have fewer than two parts"));
+            return;
+        }
+        const double longitude = leadingNumber(parts[0]);
+        if (!(longitude > -180.0 && longitude < 180.0)) {
+            fail(kLongitudeError, QStringLiteral("Encountered <Wpt Lon=")
+                                      + quoted(parts[0].trimmed()) + QStringLiteral("/>"));
+            return;
+        }
+        const double latitude = leadingNumber(parts[1]);
+        if (!(latitude >= -90.0 && latitude <= 90.0)) {
+            fail(kLatitudeError, QStringLiteral("Encountered <Wpt Lat=")
+                                     + quoted(parts[1].trimmed()) + QStringLiteral("/>"));
+            return;
+        }
+        // Formatted from the text, which gives the digits of the value read, only sooner.
+        pending_.Longitude = formatLeadingNumber(parts[0], 6, app_.decimalSymbol);
+        pending_.Latitude = formatLeadingNumber(parts[1], 6, app_.decimalSymbol);
+        if (parts.size() > 2)
+            pending_.Elevation = formatLeadingNumber(parts[2], 2, app_.decimalSymbol);
+        coordinatesSeen_ = true;
+    }
+
+    // A placemark without a name or without a point has no place to be a waypoint; the equator
+    // and the prime meridian are places like any other.
+    void endPlacemark()
+    {
+        if (pending_.Name.isEmpty() || !coordinatesSeen_)
+            placelessReports_ << placelessText(pending_);
+        else
+            stage(std::move(pending_));
+        resetPending();
+    }
+
+    void stage(WaypointRecord record)
+    {
+        const int countBefore = countBefore_ + staged_.count();
+        if (countBefore >= kMaxWaypoints) {
+            fail(kOverflow, QStringLiteral("Overflow"));
+            return;
+        }
+        record.Name = markNumericName(record.Name, app_.decimalSymbol);
+        // An open meets only the names staged so far, so the add itself tells whether the name
+        // is taken; a merge must look at the document's names too.
+        const bool added =
+            !merging_ && staged_.append(RecordToStored(record)) == WaypointStore::Result::Done;
+        if (!added) {
+            const bool nameFree =
+                resolveDuplicateName(record, app_.duplicatePolicy(), renameCounter_,
+                                     [this](const QString& name) { return isTaken(name); });
+            if (!nameFree) {
+                fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
+                return;
+            }
+            staged_.append(RecordToStored(record));
+        }
+        const int count = countBefore + 1;
+        if (count % 10 == 0)
+            app_.ui.processEvents();
+        app_.view.setLoadingProgress(QStringLiteral("Total Waypoints: ") + QString::number(count));
+    }
+
+    // An open replaces the document, so only a merge meets the names already in the store.
+    bool isTaken(const QString& name) const
+    {
+        return (merging_ && app_.store.contains(name)) || staged_.contains(name);
+    }
+
+    void fail(int code, const QString& description) { failure_ = ReaderError{code, description}; }
+
+    AppContext& app_;
+    const bool merging_;
+    const int countBefore_;
+    int renameCounter_;
+    bool declaredWindows1252_ = false;
+    WaypointRecord pending_;
+    bool coordinatesSeen_ = false;
+    WaypointStore staged_;
+    QStringList placelessReports_;
+    std::optional<ReaderError> failure_;
+};
+
+void prepareNewDocument(AppContext& app)
+{
+    app.store.clear();
+    DocumentState& doc = app.document;
+    doc.WaypointCount = 0;
+    doc.CurrentIndex = 0;
+    doc.SelectedCount = 0;
+    for (Control control : {Control::EditorFrame, Control::Tree, Control::DeleteWaypoint,
+                            Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Merge,
+                            Control::Export, Control::GoogleEarth})
+        app.view.setEnabled(control, false);
+}
+
+void applyCollected(AppContext& app, PlacemarkCollector& collector)
+{
+    for (const QString& report : collector.placelessReports())
+        app.ui.message(MessageIcon::Information, report);
+    WaypointStore& staged = collector.staged();
+    if (!staged.isEmpty()) {
+        if (app.document.Merging)
+            staged.forEach([&app](const StoredWaypoint& waypoint) { app.store.append(waypoint); });
+        else
+            app.store = std::move(staged); // the store was emptied for the new document
+        app.document.CurrentIndex = 1;
+    }
+    app.renameCounters.kml = collector.renameCounter();
+    app.document.WaypointCount = qint16(app.store.count());
+}
+
+// A failed open leaves no document behind.
+void dropDocument(AppContext& app)
+{
+    app.store.clear();
+    DocumentState& doc = app.document;
+    doc.WaypointCount = 0;
+    doc.CurrentIndex = 0;
+    doc.SelectedCount = 0;
+    doc.Loaded = false;
+    doc.FileName.clear();
+    doc.ReadOnly = false;
+}
+
+// A merge keeps the document with the placemarks read before the failure, and the tree shows
+// them. An open drops what it read; `emptyTree` refills the tree at once.
+void settleAfterFailure(AppContext& app, bool emptyTree)
+{
+    if (app.document.Merging) {
+        BuildTree(app, false);
+        return;
+    }
+    dropDocument(app);
+    if (emptyTree)
+        BuildTree(app, false);
+    else
+        app.view.setEnabled(Control::Merge, false);
+}
+
+void actOnFailure(AppContext& app, const ReaderError& failure)
+{
+    switch (failure.code) {
+    case kLatitudeError:
+    case kLongitudeError:
+        app.ui.message(MessageIcon::Critical, failure.description);
+        settleAfterFailure(app, true);
+        break;
+    case kDuplicateName:
+        app.ui.message(MessageIcon::Critical,
+                       failure.description + kLineBreak
+                           + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+        settleAfterFailure(app, false);
+        break;
+    case kOverflow:
+        app.ui.message(MessageIcon::Information,
+                       QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
+                           + kProductContactAddress);
+        // An open that overflows is let go by the file command; a merge keeps what it read.
+        if (app.document.Merging)
+            BuildTree(app, false);
+        break;
+    default:
+        app.ui.message(MessageIcon::Critical,
+                       QStringLiteral("Unhandled/unexpected error in OpenKML:") + kLineBreak
+                           + kLineBreak + QStringLiteral("Error=") + QString::number(failure.code)
+                           + kLineBreak + failure.description);
+        settleAfterFailure(app, true);
+        break;
+    }
+}
+
+} // namespace
+
+bool OpenKML(AppContext& app)
+{
+    PlacemarkCollector collector(app);
+    if (const std::optional<XmlParseError> error = walkXmlFile(app.document.FileName, collector)) {
+        app.ui.message(MessageIcon::Warning, xmlLoadFailureText(QStringLiteral("KML"), *error));
+        return false;
+    }
+    if (!app.document.Merging)
+        prepareNewDocument(app);
+    applyCollected(app, collector);
+    if (const std::optional<ReaderError>& failure = collector.failure()) {
+        actOnFailure(app, *failure);
+        return false;
+    }
+    app.document.Loaded = true;
+    app.view.setEnabled(Control::Merge, true);
+    return true;
+}
+
+} // namespace wq

@@ -1,0 +1,421 @@
+#include "formats/csv/CsvReader.h"
+#include "support/RecordingDocumentView.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace wq {
+
+namespace {
+
+const QString kExamine = QStringLiteral("\r\nExamine this input file manually for errors...");
+
+class CsvReaderTest : public testing::Test {
+protected:
+    test::ScriptedUserInterface ui;
+    test::RecordingDocumentView view;
+    AppContext app{ui, view};
+    QTemporaryDir dir;
+
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("poi.csv"))
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Opens the text as the file command does: the file named, the document read-only.
+    bool open(const QByteArray& bytes, const QString& name = QStringLiteral("poi.csv"))
+    {
+        app.document.FileName = write(bytes, name);
+        app.document.ReadOnly = true;
+        return OpenCSV(app);
+    }
+
+    bool merge(const QByteArray& bytes)
+    {
+        app.document.Merging = true;
+        app.document.FileName = write(bytes, QStringLiteral("merged.csv"));
+        const bool read = OpenCSV(app);
+        app.document.Merging = false;
+        return read;
+    }
+
+    WaypointRecord at(int position) const { return StoredToRecord(app.store.at(position)); }
+
+    QStringList names() const
+    {
+        QStringList result;
+        app.store.forEach([&result](const StoredWaypoint& w) { result << w[Cell::Name].toString(); });
+        return result;
+    }
+
+    Message critical(const QString& text) const
+    {
+        return Message{kProductCaption, MessageIcon::Critical, MessageButtons::Ok, text};
+    }
+
+    // What every failed open (not a merge) leaves behind.
+    void expectNoDocument() const
+    {
+        EXPECT_EQ(app.store.count(), 0);
+        EXPECT_EQ(app.document.WaypointCount, 0);
+        EXPECT_EQ(app.document.CurrentIndex, 0);
+        EXPECT_EQ(app.document.SelectedCount, 0);
+        EXPECT_FALSE(app.document.Loaded);
+        EXPECT_EQ(app.document.FileName, "");
+        EXPECT_FALSE(app.document.ReadOnly);
+    }
+
+    // A document of one waypoint "Home", as an earlier open leaves it.
+    void haveDocument()
+    {
+        WaypointRecord home;
+        home.Name = QStringLiteral("Home");
+        app.store.append(RecordToStored(home));
+        app.document.WaypointCount = 1;
+        app.document.CurrentIndex = 1;
+        app.document.Loaded = true;
+    }
+};
+
+} // namespace
+
+TEST_F(CsvReaderTest, ReadsEachRowIntoARedWaypoint)
+{
+    app.decimalSymbol = u',';
+    ASSERT_TRUE(open("-0.1276,51.5072,London, Big city \r\n2.35,48.8566,Paris\r\n"));
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(names(), QStringList({"London", "Paris"}));
+    WaypointRecord expected;
+    expected.Name = QStringLiteral("London");
+    expected.Longitude = QStringLiteral("-0,127600");
+    expected.Latitude = QStringLiteral("51,507200");
+    expected.StreetAddress1 = QStringLiteral("Big city"); // the comment moves to the address
+    EXPECT_EQ(at(1), expected);
+    EXPECT_EQ(at(2).NodeColour, kColourRed);
+
+    const DocumentState& doc = app.document;
+    EXPECT_TRUE(doc.Loaded);
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(doc.ReadOnly);
+    EXPECT_EQ(doc.WaypointCount, 2);
+    EXPECT_EQ(doc.CurrentIndex, 1);
+    EXPECT_EQ(view.progress.back(), "Total Waypoints: 2");
+    EXPECT_TRUE(view.enabled.value(Control::Merge));
+    EXPECT_FALSE(view.enabled.value(Control::EditorFrame, true));
+}
+
+TEST_F(CsvReaderTest, CommentStaysTheDescriptionWhenNotMovedToTheAddress)
+{
+    app.settings.MoveCSVDescriptionToAddress = false;
+    ASSERT_TRUE(open("1,2,A,\"Open daily, 9-5\",ignored\n3,4,B\n"));
+    EXPECT_EQ(at(1).Description, "Open daily, 9-5");
+    EXPECT_EQ(at(1).StreetAddress1, "");
+    EXPECT_EQ(at(2).Description, "");
+}
+
+TEST_F(CsvReaderTest, UnusableRowsAreSkippedSilently)
+{
+    struct Case {
+        const char* label;
+        QByteArray text;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {"header row", "Longitude,Latitude,Name,Comment\n1,2,A\n", {"A"}},
+        {"first row out of range", "200,10,X\n1,2,A\n", {"A"}},
+        {"first row latitude out of range", "10,95,X\n1,2,A\n", {"A"}},
+        {"empty longitude", "1,2,A\n,2,B\n", {"A"}},
+        {"empty latitude", "1,2,A\n1,,B\n", {"A"}},
+        {"empty name", "1,2,A\n1,2,\n", {"A"}},
+        {"quoted empty name", "1,2,A\n1,2,\"\"\n", {"A"}},
+        {"row too short", "1,2,A\n1,2\n", {"A"}},
+        {"blank line", "1,2,A\n\n3,4,B\n", {"A", "B"}},
+        {"word in a number column", "1,2,A\nabc,2,B\n1,12abc,C\n", {"A"}},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        EXPECT_TRUE(open(c.text)) << c.label;
+        EXPECT_EQ(names(), c.names) << c.label;
+        EXPECT_TRUE(ui.messages.empty()) << c.label;
+    }
+}
+
+TEST_F(CsvReaderTest, CoordinatesOutOfRangeStopTheRead)
+{
+    struct Case {
+        QByteArray row;
+        QString message; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"-180,10,A", "Encountered Longitude=-180"},
+        {"180,10,A", "Encountered Longitude=180"},
+        {"-179.999999,10,A", ""},
+        {"179.999999,90,B", ""},
+        {"10,-90,C", ""},
+        {"10,-90.000001,C", "Encountered Latitude=-90.000001"},
+        {"10,90.5,C", "Encountered Latitude=90.5"},
+        {" 1e999 ,10,D", "Encountered Longitude=1e999"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        const bool read = open("1,2,First\n" + c.row + "\n");
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(read) << c.row.constData();
+            EXPECT_EQ(app.store.count(), 2) << c.row.constData();
+            continue;
+        }
+        EXPECT_FALSE(read) << c.row.constData();
+        ASSERT_EQ(ui.messages.size(), 1u) << c.row.constData();
+        EXPECT_EQ(ui.messages[0], critical(c.message));
+        expectNoDocument();
+    }
+}
+
+TEST_F(CsvReaderTest, FifthRowOutOfRangeDropsTheRowsBeforeIt)
+{
+    view.treeNames = QStringList({"stale"});
+    EXPECT_FALSE(open("1,1,A\n2,2,B\n3,3,C\n4,4,D\n200,10,X\n5,5,E\n"));
+    EXPECT_EQ(ui.messages, std::vector<Message>({critical("Encountered Longitude=200")}));
+    expectNoDocument();
+    EXPECT_TRUE(view.treeNames.isEmpty()); // the tree is rebuilt, empty
+}
+
+TEST_F(CsvReaderTest, NameSpeedAndNumericNames)
+{
+    struct Case {
+        QByteArray field;
+        QString name;
+        QString speed;
+    };
+    const std::vector<Case> cases = {
+        {"Speed Camera@50", "Speed Camera", "50"},
+        {"Camera@45.6", "Camera", "46"},
+        {"Camera@ 2.5 ", "Camera", "3"},
+        {"LAN@Work GmbH", "LAN@Work GmbH", "0"},
+        {"Mail@", "Mail@", "0"},
+        {" Cafe @30", "Cafe ", "30"},
+        {"12345", "#12345", "0"},
+        {"-4", "#-4", "0"},
+        {"12.5@30", "#12.5", "30"},
+        {"A1", "A1", "0"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(open("1,2," + c.field + "\n")) << c.field.constData();
+        EXPECT_EQ(at(1).Name, c.name) << c.field.constData();
+        EXPECT_EQ(at(1).Speed, c.speed) << c.field.constData();
+    }
+}
+
+TEST_F(CsvReaderTest, RowWithoutANameIsReportedTwice)
+{
+    const QString path = dir.filePath("poi.csv");
+    const QString description = QStringLiteral(
+        "Found a entry in CSV without required info (name, lat or lon)\r\n\r\n"
+        "Name=\"\"\r\nLatitude=\"52.100000\"\r\nLongitude=\"1.500000\"");
+    for (const QByteArray& blankName : {QByteArray("  "), QByteArray("@50")}) {
+        ui.messages.clear();
+        EXPECT_FALSE(open("1,2,A\n1.5,52.1," + blankName + "\n"));
+        EXPECT_EQ(ui.messages,
+                  std::vector<Message>(
+                      {critical("Error: 3 occurred, accessing " + path + "\r\n" + description),
+                       critical(description)}));
+        expectNoDocument();
+    }
+}
+
+TEST_F(CsvReaderTest, PhoneNumbersAreFoundInComments)
+{
+    app.settings.AutoPhoneNumberRecognition = true;
+    ASSERT_TRUE(open("1.5,52.1,Shop,Tel 01234 567890\n1.5,52.1,Shop2,01234 567890\n"
+                     "1.5,52.1,Shop3,No number\n"));
+    EXPECT_EQ(at(1).Phone, "01234567890");
+    EXPECT_EQ(at(1).StreetAddress1, "Tel 01234 567890");
+    EXPECT_EQ(at(1).Description, "");
+    EXPECT_EQ(at(2).Phone, "01234567890");
+    EXPECT_EQ(at(2).StreetAddress1, "");
+    EXPECT_EQ(at(2).Description, "");
+    EXPECT_EQ(at(3).Phone, "");
+
+    app.settings.MoveCSVDescriptionToAddress = false;
+    app.settings.MinPhoneLen = 6;
+    app.settings.CustomPhoneSearch = QStringLiteral("ruf");
+    ASSERT_TRUE(open("1,2,Shop,Ruf 123 456 and Tel: 0123456789\n"));
+    EXPECT_EQ(at(1).Phone, "123456");
+    EXPECT_EQ(at(1).Description, "Ruf 123 456 and Tel: 0123456789");
+}
+
+TEST_F(CsvReaderTest, DuplicatesAreRenamedWithACounterThatGoesOnAcrossFiles)
+{
+    app.settings.AutoRename = true;
+    ASSERT_TRUE(open("1,2,Bank\n3,4,bank\n5,6,Cafe\n"));
+    EXPECT_EQ(names(), QStringList({"Bank", "bank2", "Cafe"}));
+    EXPECT_EQ(at(2).NodeColour, kColourGrey);
+    EXPECT_FALSE(at(2).Selected);
+
+    app.settings.FlagDuplicates = false;
+    ASSERT_TRUE(open("1,2,Bank3\n3,4,Bank\n5,6,Bank\n"));
+    EXPECT_EQ(names(), QStringList({"Bank3", "Bank", "Bank34"}));
+    EXPECT_EQ(at(3).NodeColour, kColourRed);
+    EXPECT_TRUE(at(3).Selected);
+    EXPECT_EQ(app.renameCounters.csv, 5);
+    EXPECT_EQ(app.renameCounters.gpx, 0);
+}
+
+TEST_F(CsvReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
+{
+    view.enabled[Control::Merge] = true;
+    EXPECT_FALSE(open("1,2,Cafe\n3,4,Cafe\n"));
+    EXPECT_EQ(ui.messages,
+              std::vector<Message>({critical("Duplicate Waypoint name\r\n"
+                                             "Try re-running with the 'Auto-rename duplicates' "
+                                             "option set")}));
+    expectNoDocument();
+    EXPECT_FALSE(view.enabled.value(Control::Merge));
+}
+
+TEST_F(CsvReaderTest, EveryEncodingReadsTheSameName)
+{
+    const QString name = QStringLiteral("Café €");
+    const QByteArray row = QStringLiteral("1,2,Café €\r\n").toUtf8();
+    QByteArray utf16le("\xFF\xFE", 2);
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (const QChar c : QString::fromUtf8(row)) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"UTF-16 LE", utf16le},
+        {"UTF-16 BE", utf16be},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + row},
+        {"UTF-8", row},
+        {"Windows-1252", "1,2,Caf\xE9 \x80\r\n"},
+    };
+    for (const auto& [label, bytes] : files) {
+        ASSERT_TRUE(open(bytes)) << label;
+        EXPECT_EQ(names(), QStringList({name})) << label;
+    }
+}
+
+TEST_F(CsvReaderTest, FileWithTwoColumnsGetsTheFormatHint)
+{
+    const QString path = dir.filePath("poi.csv");
+    EXPECT_FALSE(open("1.5,52.1\n2.5,53.1\n"));
+    EXPECT_EQ(ui.messages,
+              std::vector<Message>(
+                  {critical("Error: 3265 occurred, accessing " + path
+                            + "\r\nThe rows of this file have fewer than three columns.\r\n"
+                              "(Check that this file can be loaded by POI Loader...\r\n"
+                              "...its format is probably incorrect)"),
+                   critical("ADO Error!" + kExamine)}));
+    expectNoDocument();
+}
+
+TEST_F(CsvReaderTest, EmptyOrUnreadableFileIsReportedPlainly)
+{
+    const QString emptyPath = dir.filePath("empty.csv");
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\xFF\xFE")}) {
+        ui.messages.clear();
+        EXPECT_FALSE(open(bytes, QStringLiteral("empty.csv")));
+        EXPECT_EQ(ui.messages,
+                  std::vector<Message>({critical("The CSV file is empty:\r\n\"" + emptyPath
+                                                 + "\"\r\nThere are no waypoints in it.")}));
+        expectNoDocument();
+    }
+
+    ui.messages.clear();
+    app.document.FileName = dir.path(); // a directory cannot be read as a file
+    EXPECT_FALSE(OpenCSV(app));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("Failed to read CSV file:\r\n\"" + dir.path()
+                                               + "\"\r\n"));
+    EXPECT_GT(ui.messages[0].text.size(), ("Failed to read CSV file:\r\n\"" + dir.path()
+                                           + "\"\r\n").size());
+    expectNoDocument();
+}
+
+TEST_F(CsvReaderTest, FailedMergeKeepsTheDocumentAndTheRowsReadBeforeTheFailure)
+{
+    haveDocument();
+    EXPECT_FALSE(merge("1,1,A\n2,2,B\n200,3,C\n"));
+    EXPECT_EQ(ui.messages, std::vector<Message>({critical("Encountered Longitude=200")}));
+    EXPECT_EQ(names(), QStringList({"Home", "A", "B"}));
+    EXPECT_EQ(view.treeNames, names());
+    EXPECT_EQ(app.document.WaypointCount, 3);
+    EXPECT_TRUE(app.document.Loaded);
+
+    ui.messages.clear();
+    EXPECT_FALSE(merge(""));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(names(), QStringList({"Home", "A", "B"}));
+    EXPECT_TRUE(app.document.Loaded);
+    EXPECT_FALSE(app.document.FileName.isEmpty());
+}
+
+TEST_F(CsvReaderTest, MergeAppendsRedWaypointsAndRenamesClashes)
+{
+    haveDocument();
+    app.settings.AutoRename = true; // as the merge command sets it
+    ASSERT_TRUE(merge("1,2,home\n3,4,Work\n"));
+    EXPECT_EQ(names(), QStringList({"Home", "home2", "Work"}));
+    EXPECT_EQ(at(3).NodeColour, kColourRed);
+    EXPECT_EQ(app.document.WaypointCount, 3);
+}
+
+TEST_F(CsvReaderTest, OverflowCountsTheWaypointsAlreadyInTheStore)
+{
+    for (int i = 1; i <= 32765; ++i) {
+        WaypointRecord r;
+        r.Name = QString::number(i);
+        app.store.append(RecordToStored(r));
+    }
+    app.document.WaypointCount = 32765;
+    app.document.Loaded = true;
+    EXPECT_FALSE(merge("1,2,A\n3,4,B\n5,6,C\n"));
+    EXPECT_EQ(ui.messages, std::vector<Message>({critical("Overflow" + kExamine)}));
+    EXPECT_EQ(app.store.count(), 32767);
+    EXPECT_EQ(app.document.WaypointCount, 32767);
+    EXPECT_EQ(view.treeNames.size(), 32767);
+    EXPECT_EQ(view.treeNames.back(), "B");
+}
+
+TEST_F(CsvReaderTest, ProgressIsShownForEveryWaypointAndEventsRunEveryTenth)
+{
+    QByteArray text;
+    for (int i = 1; i <= 25; ++i)
+        text += "1,2,P" + QByteArray::number(i) + "\n";
+    ASSERT_TRUE(open(text));
+    EXPECT_EQ(view.progress.size(), 25);
+    EXPECT_EQ(view.progress.back(), "Total Waypoints: 25");
+    EXPECT_EQ(ui.eventPumps, 2);
+}
+
+TEST_F(CsvReaderTest, BinaryAndMalformedFilesLeaveAConsistentDocument)
+{
+    QByteArray binary;
+    for (int i = 0; i < 20000; ++i)
+        binary += char((i * 7919 + i / 13) % 256);
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"binary", binary},
+        {"NUL bytes", QByteArray("1,2,A\0B\n\0\0\0\n", 12)},
+        {"unbalanced quote", "1,2,A\n3,4,\"B\n5,6,C\n"},
+    };
+    for (const auto& [label, bytes] : files) {
+        const bool read = open(bytes);
+        EXPECT_EQ(app.document.WaypointCount, app.store.count()) << label;
+        if (!read)
+            expectNoDocument();
+    }
+    open("1,2,A\n3,4,\"B\n5,6,C\n");
+    EXPECT_EQ(names(), QStringList({"A", "B\n5,6,C"}));
+}
+
+} // namespace wq

@@ -1,0 +1,157 @@
+#include "formats/csv/CsvRows.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace wq {
+
+namespace {
+
+std::optional<CsvTextStart> detect(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return detectCsvEncoding(buffer);
+}
+
+// Every row of `bytes`, read the way the CSV reader does.
+QList<QStringList> rowsOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<CsvTextStart> start = detectCsvEncoding(buffer);
+    CsvRowReader reader(buffer, start->encoding);
+    QList<QStringList> rows;
+    QStringList fields;
+    while (reader.readRow(fields))
+        rows << fields;
+    EXPECT_FALSE(reader.failed());
+    return rows;
+}
+
+struct SplitCase {
+    const char* label;
+    QByteArray text;
+    QList<QStringList> rows;
+};
+
+} // namespace
+
+TEST(CsvRowsTest, SplitsRowsAndFields)
+{
+    const std::vector<SplitCase> cases = {
+        {"empty text", "", {}},
+        {"final line break ends the row", "1,2,A\n", {{"1", "2", "A"}}},
+        {"no final line break", "1,2,A", {{"1", "2", "A"}}},
+        {"CR LF, LF and CR", "a\r\nb\nc\rd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+        {"blank line is a row", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+        {"CR CR is two rows", "a\r\rb", {{"a"}, {""}, {"b"}}},
+        {"empty fields", ",,\n", {{"", "", ""}}},
+        {"trailing comma", "a,\n", {{"a", ""}}},
+        {"quoted comma", "1,2,\"Smith, John\",x", {{"1", "2", "Smith, John", "x"}}},
+        {"doubled quotes", "\"say \"\"hi\"\"\",b", {{"say \"hi\"", "b"}}},
+        {"empty quoted field", "\"\",b", {{"", "b"}}},
+        {"line breaks inside quotes", "\"a\r\nb\nc\",d\r\ne", {{"a\r\nb\nc", "d"}, {"e"}}},
+        {"text after closing quote", "\"ab\"cd,e", {{"abcd", "e"}}},
+        {"quote inside unquoted field", "ab\"c,d", {{"ab\"c", "d"}}},
+        {"unterminated quote runs to the end", "1,\"open\n2,3\n", {{"1", "open\n2,3\n"}}},
+        {"blanks around fields kept", " 1 , 2 ,A ", {{" 1 ", " 2 ", "A "}}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(rowsOf(c.text), c.rows) << c.label;
+}
+
+TEST(CsvRowsTest, RowsAndLineEndsSplitAcrossBlocksStayWhole)
+{
+    // Blocks are 64 KiB: a long field, a CR LF and a doubled quote each straddle a boundary.
+    const QByteArray longField(70000, 'x');
+    QByteArray text = "1,2," + longField + "\r\n";
+    text += QByteArray(65536 * 2 - text.size() - 1, 'y') + "\r\n3,4,B\n";
+    text += "\"" + QByteArray(65536 * 3 - text.size() - 2, 'q') + "\"\"z\",C";
+    const QList<QStringList> rows = rowsOf(text);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].at(2).size(), 70000);
+    EXPECT_EQ(rows[1].size(), 1);
+    EXPECT_EQ(rows[2], QStringList({"3", "4", "B"}));
+    EXPECT_TRUE(rows[3].at(0).endsWith("q\"z"));
+    EXPECT_EQ(rows[3].at(1), "C");
+}
+
+TEST(CsvRowsTest, HugeRowsAreRead)
+{
+    QByteArray manyColumns;
+    for (int i = 0; i < 10000; ++i)
+        manyColumns += QByteArray::number(i) + ',';
+    const QList<QStringList> wide = rowsOf(manyColumns + "\n1,2,A\n");
+    ASSERT_EQ(wide.size(), 2);
+    EXPECT_EQ(wide[0].size(), 10001);
+    EXPECT_EQ(wide[0].at(9999), "9999");
+
+    const QList<QStringList> big = rowsOf("1,2,\"" + QByteArray(5 * 1024 * 1024, 'n') + "\",c\n");
+    ASSERT_EQ(big.size(), 1);
+    EXPECT_EQ(big[0].at(2).size(), 5 * 1024 * 1024);
+    EXPECT_EQ(big[0].at(3), "c");
+}
+
+TEST(CsvRowsTest, EncodingFollowsTheMarkOrTheBytes)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        CsvEncoding encoding;
+        qint64 offset;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-16 LE mark", QByteArray("\xFF\xFE" "a\0", 4), CsvEncoding::Utf16LittleEndian, 2},
+        {"UTF-16 BE mark", QByteArray("\xFE\xFF\0a", 4), CsvEncoding::Utf16BigEndian, 2},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "a", CsvEncoding::Utf8, 3},
+        {"UTF-8 mark before invalid bytes", "\xEF\xBB\xBF\xE9", CsvEncoding::Utf8, 3},
+        {"valid UTF-8", "Caf\xC3\xA9", CsvEncoding::Utf8, 0},
+        {"plain ASCII", "a,b", CsvEncoding::Utf8, 0},
+        {"empty", "", CsvEncoding::Utf8, 0},
+        {"Windows-1252 byte", "Caf\xE9", CsvEncoding::Windows1252, 0},
+        {"overlong form", "\xC0\xAF", CsvEncoding::Windows1252, 0},
+        {"encoded surrogate", "\xED\xA0\x80", CsvEncoding::Windows1252, 0},
+        {"sequence cut at the end", "ab\xE2\x82", CsvEncoding::Windows1252, 0},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", CsvEncoding::Windows1252, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CsvTextStart> start = detect(c.bytes);
+        ASSERT_TRUE(start) << c.label;
+        EXPECT_EQ(start->encoding, c.encoding) << c.label;
+        EXPECT_EQ(start->offset, c.offset) << c.label;
+    }
+}
+
+TEST(CsvRowsTest, TextIsDecodedInItsEncoding)
+{
+    const QString expected = QStringLiteral("Café €");
+    QByteArray utf16le("\xFF\xFE", 2);
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (const QChar c : expected + QStringLiteral(",x")) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"UTF-16 LE", utf16le},
+        {"UTF-16 BE", utf16be},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + expected.toUtf8() + ",x"},
+        {"UTF-8", expected.toUtf8() + ",x"},
+        {"Windows-1252", "Caf\xE9 \x80,x"},
+    };
+    for (const auto& [label, bytes] : files)
+        EXPECT_EQ(rowsOf(bytes), QList<QStringList>({{expected, "x"}})) << label;
+}
+
+TEST(CsvRowsTest, NulBytesAreCharactersOfTheField)
+{
+    const QList<QStringList> rows = rowsOf(QByteArray("a\0b,c\n", 6));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].at(0), QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+}
+
+} // namespace wq

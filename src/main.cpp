@@ -1,11 +1,61 @@
+#include "app/AppContext.h"
+#include "app/CommandLine.h"
+#include "app/DecimalSymbol.h"
+#include "app/Startup.h"
+#include "app/TerminalUserInterface.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsForm.h"
+#include "ui/QtUserInterface.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// REFORMAT and UNFORMAT without a display: no window system at all, the terminal answers.
+int runUnattendedOnTerminal(int argc, char** argv, const wq::CommandLine& commandLine)
+{
+    QCoreApplication application(argc, argv);
+    wq::TerminalUserInterface ui;
+    wq::HeadlessDocumentView view;
+    wq::AppContext app{ui, view};
+    wq::NativeSettingsStorage storage;
+    wq::prepareRun(app, storage, wq::LocaleDecimalSymbol());
+    wq::handleCommandLine(app, commandLine);
+    return wq::kExitRefused;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Wayquill Editor."));
+    const wq::CommandLine commandLine = wq::parseCommandLine(argumentsOf(argc, argv));
+    if (commandLine.unattended() && !displayAvailable())
+        return runUnattendedOnTerminal(argc, argv, commandLine);
+
+    QApplication application(argc, argv);
+    wq::QtUserInterface ui;
+    // The window's layout, caption, link-box colour and symbol list.
+    wq::MainWindow window(ui);
+    wq::NativeSettingsStorage storage;
+    // Settings, phone prefix, placeholder path, decimal symbol, clean document, placeholder picture.
+    wq::prepareRun(window.app(), storage, wq::LocaleDecimalSymbol());
+    // The options dialog once per program version, before the command line is handled.
+    wq::showOptionsOnFirstRun(window.app(), storage, &window);
+    // Opens the named file, or rewrites it unattended and ends the program.
+    wq::handleCommandLine(window.app(), commandLine);
     window.show();
-    return app.exec();
+    return application.exec();
 }

@@ -1,0 +1,61 @@
+#include "app/CommandLine.h"
+
+#include "app/AppContext.h"
+#include "app/FileCommands.h"
+#include "formats/gpx/GpxWriter.h"
+
+namespace wq {
+
+namespace {
+
+CommandLineMode modeOf(const QString& word)
+{
+    if (word.compare(QLatin1String("REFORMAT"), Qt::CaseInsensitive) == 0)
+        return CommandLineMode::Reformat;
+    if (word.compare(QLatin1String("UNFORMAT"), Qt::CaseInsensitive) == 0)
+        return CommandLineMode::Unformat;
+    return CommandLineMode::Edit;
+}
+
+[[noreturn]] void rewriteAndEnd(AppContext& app, CommandLineMode mode)
+{
+    const bool reformat = mode == CommandLineMode::Reformat;
+    if (app.document.ReadOnly || app.document.WaypointCount == 0) {
+        app.ui.message(MessageIcon::Information,
+                       reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
+                                : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
+        app.ui.endProgram(kExitRefused);
+    }
+    if (!reformat)
+        app.settings.TargetDevice = 0; // for this run only; nothing is stored
+    app.ui.endProgram(WriteGPX(app) ? kExitWritten : kExitWriteFailed);
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || arguments.join(QLatin1Char(' ')).isEmpty())
+        return {};
+    if (arguments.size() >= 2) {
+        const CommandLineMode mode = modeOf(arguments.last());
+        if (mode != CommandLineMode::Edit)
+            return CommandLine{mode, arguments.mid(0, arguments.size() - 1).join(QLatin1Char(' '))};
+    }
+    return CommandLine{CommandLineMode::Edit, arguments.join(QLatin1Char(' '))};
+}
+
+void handleCommandLine(AppContext& app, const CommandLine& commandLine)
+{
+    if (commandLine.mode == CommandLineMode::None)
+        return;
+    if (!OpenNamedFile(app, commandLine.path)) {
+        app.ui.message(MessageIcon::Information,
+                       QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
+        app.ui.endProgram(kExitRefused);
+    }
+    if (commandLine.unattended())
+        rewriteAndEnd(app, commandLine.mode);
+}
+
+} // namespace wq

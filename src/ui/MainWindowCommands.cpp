@@ -1,0 +1,78 @@
+#include "ui/MainWindow.h"
+
+#include "app/FileCommands.h"
+#include "app/WaypointOperations.h"
+#include "formats/kml/KmlWriter.h"
+#include "ui/AboutForm.h"
+#include "ui/ClickableLabel.h"
+#include "ui/EditorFrame.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace wq {
+
+namespace {
+
+bool openInDesktopViewer(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+void MainWindow::buildCommands()
+{
+    auto on = [this](QAction* a, void (*command)(AppContext&)) {
+        connect(a, &QAction::triggered, this, [this, command] { command(app_); });
+    };
+    on(new_, &NewDocument);
+    connect(open_, &QAction::triggered, this, &MainWindow::runOpen);
+    connect(actions_[Control::Save], &QAction::triggered, this, [this] { SaveDocument(app_); });
+    connect(actions_[Control::SaveAs], &QAction::triggered, this, [this] { SaveDocumentAs(app_); });
+    on(actions_[Control::Export], &ExportKml);
+    on(actions_[Control::Merge], &MergeDocument);
+    connect(exit_, &QAction::triggered, this, &MainWindow::runExit);
+    on(actions_[Control::DeleteWaypoint], &DeleteCurrentWaypoint);
+    on(actions_[Control::AddWaypoint], &AddWaypoint);
+    connect(options_, &QAction::triggered, this, &MainWindow::runOptions);
+    connect(actions_[Control::GoogleEarth], &QAction::triggered, this,
+            [this] { ViewInGoogleEarth(app_, openInDesktopViewer); });
+    connect(about_, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(editor_->picture(), &ClickableLabel::clicked, this, &MainWindow::showAbout);
+}
+
+void MainWindow::runOpen()
+{
+    OpenDocument(app_);
+}
+
+void MainWindow::runExit()
+{
+    ExitProgram(app_);
+}
+
+void MainWindow::runOptions()
+{
+    if (app_.document.Busy) {
+        app_.ui.beep();
+        return;
+    }
+    CommitEditorForDialog(app_);
+    showOptionsDialog();
+    ShowCurrentWaypoint(app_);
+}
+
+void MainWindow::showAbout()
+{
+    if (app_.document.Busy) {
+        app_.ui.beep();
+        return;
+    }
+    CommitEditorForDialog(app_);
+    AboutForm about(this);
+    about.exec();
+}
+
+} // namespace wq

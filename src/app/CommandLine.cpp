@@ -28,7 +28,15 @@ CommandLineMode modeOf(const QString& word)
     }
     if (!reformat)
         app.settings.TargetDevice = 0; // for this run only; nothing is stored
-    app.ui.endProgram(WriteGPX(app) ? kExitWritten : kExitWriteFailed);
+    switch (writeGpxWithOutcome(app)) {
+    case GpxWriteOutcome::Written:
+        app.ui.endProgram(kExitWritten);
+    case GpxWriteOutcome::Declined:
+        app.ui.endProgram(kExitRefused);
+    case GpxWriteOutcome::Failed:
+        break;
+    }
+    app.ui.endProgram(kExitWriteFailed);
 }
 
 } // namespace

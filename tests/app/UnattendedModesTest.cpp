@@ -21,12 +21,14 @@ protected:
         QDir(home.path()).mkpath("tmp");
     }
 
-    void setTargetDevice(int code)
+    void setOptions(const QByteArray& lines)
     {
         QFile conf(home.filePath("config/Wayquill/Wayquill Editor.conf"));
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[Options]\nTargetDevice=%1\n").arg(code).toLatin1());
+        conf.write("[Options]\n" + lines);
     }
+
+    void setTargetDevice(int code) { setOptions(QStringLiteral("TargetDevice=%1\n").arg(code).toLatin1()); }
 
     QString writeFile(const QString& name, const QByteArray& content)
     {
@@ -114,6 +116,19 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(run({foreign, "REFORMAT"}), 1) << "a foreign file opens read-only";
     EXPECT_EQ(contentOf(foreign), QByteArray(kOwnFile).replace("creator=\"Wayquill Editor\"", "creator=\"Other\""));
 
+    // A duplicate is renamed, greyed and left out of output; the question about it takes No.
+    setOptions("AutoRename=True\nFlagDuplicates=True\n");
+    QByteArray twice = kOwnFile;
+    const qsizetype wpt = twice.indexOf("    <wpt");
+    const qsizetype end = twice.indexOf("</gpx>");
+    twice.insert(end, twice.mid(wpt, end - wpt));
+    const QString duplicates = writeFile("twice.gpx", twice);
+    EXPECT_EQ(run({duplicates, "REFORMAT"}), 1) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains("Some Waypoints are NOT selected for output"));
+    EXPECT_TRUE(standardError.contains("(no one to ask: answered No)"));
+    EXPECT_EQ(contentOf(duplicates), twice);
+
+    setOptions("");
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     QDir().mkpath(gpx + ".NEW/blocked");
     EXPECT_EQ(run({gpx, "REFORMAT"}), 2) << standardError.toStdString();

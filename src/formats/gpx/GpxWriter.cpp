@@ -439,10 +439,15 @@ bool confirmPartialSelection(AppContext& app, int selectedCount)
 
 bool WriteGPX(AppContext& app)
 {
+    return writeGpxWithOutcome(app) == GpxWriteOutcome::Written;
+}
+
+GpxWriteOutcome writeGpxWithOutcome(AppContext& app)
+{
     const QString& fileName = app.document.FileName;
     const Selection selection = selectionOf(app.store, app.decimalSymbol);
     if (!confirmPartialSelection(app, selection.count))
-        return false;
+        return GpxWriteOutcome::Declined;
     ReplacementOutcome outcome;
     {
         BusyCursor busy(app.ui);
@@ -453,10 +458,10 @@ bool WriteGPX(AppContext& app)
     if (outcome.error)
         app.ui.message(MessageIcon::None, writeFailureMessage(outcome.messagePath, *outcome.error));
     if (!outcome.succeeded())
-        return false;
+        return GpxWriteOutcome::Failed;
     app.ui.message(MessageIcon::Information,
                    writtenMessage(selection.count, fileName, app.settings.TargetDevice));
-    return true;
+    return GpxWriteOutcome::Written;
 }
 
 } // namespace wq

@@ -10,4 +10,8 @@ namespace wq {
 // new file was written and put in place; never changes the store or the document state.
 bool WriteGPX(AppContext& app);
 
+enum class GpxWriteOutcome { Written, Declined, Failed };
+// The same, telling a user's No to the partial-selection question apart from a failure.
+GpxWriteOutcome writeGpxWithOutcome(AppContext& app);
+
 } // namespace wq

@@ -1,6 +1,7 @@
 #include "ui/AboutForm.h"
 
 #include "app/Product.h"
+#include "ui/OptionsForm.h"
 #include "ui/ProductPicture.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@ AboutForm::AboutForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About ") + kProductName);
+    setWindowIcon(programIcon());
     auto* logo = new QLabel(this);
     logo->setPixmap(productPicture(96));
     auto* name = new QLabel(kProductName, this);

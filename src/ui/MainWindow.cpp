@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace wq {
 
@@ -76,6 +77,12 @@ const QStringList kDroppableEndings{QStringLiteral(".GPX"), QStringLiteral(".CSV
 Qt::CheckState checkState(bool checked)
 {
     return checked ? Qt::Checked : Qt::Unchecked;
+}
+
+// The tree's own alphabetical order: texts compared character by character, capitals first.
+bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
+{
+    return a->text(0) < b->text(0);
 }
 
 // Signals of the tree are held back while the program itself changes it.
@@ -376,9 +383,11 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
             app_.ui.processEvents();
         }
     });
-    root_->addChildren(children);
+    // Sorted once after the fill: the tree's own sort needs the root in the view and reorders
+    // through the model, while the children are still a plain list here.
     if (sorted)
-        root_->sortChildren(0, Qt::AscendingOrder);
+        std::sort(children.begin(), children.end(), textBefore);
+    root_->addChildren(children);
     root_->setCheckState(0, checkState(allSelected));
     tree_->addTopLevelItem(root_);
     root_->setExpanded(true);
@@ -407,6 +416,19 @@ void MainWindow::removeTreeNode(const QString& name)
 {
     QuietTree quiet(tree_);
     delete nodes_.take(WaypointStore::keyOf(name));
+}
+
+void MainWindow::renameTreeNode(const QString& oldName, const QString& newName)
+{
+    QTreeWidgetItem* item = nodes_.take(WaypointStore::keyOf(oldName));
+    if (!item)
+        return;
+    QuietTree quiet(tree_);
+    const QString name = markNumericName(newName, app_.decimalSymbol);
+    item->setText(0, name);
+    item->setData(0, Qt::UserRole, name);
+    item->setForeground(0, colourFromBgr(kColourRed));
+    nodes_.insert(WaypointStore::keyOf(name), item);
 }
 
 void MainWindow::selectTreeNode(const QString& name)

@@ -67,6 +67,7 @@ public:
     void setNodeChecked(const QString& name, bool checked) override;
     void setRootChecked(bool checked) override;
     void scrollToFirstWaypoint() override;
+    void renameTreeNode(const QString& oldName, const QString& newName) override;
     void updateStatus() override;
     void setLoadingProgress(const QString& text) override;
     void setEnabled(Control control, bool on) override;

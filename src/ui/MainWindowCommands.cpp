@@ -70,7 +70,8 @@ void MainWindow::showAbout()
         app_.ui.beep();
         return;
     }
-    CommitEditorForDialog(app_);
+    if (app_.document.Loaded)
+        validateUserInput();
     AboutForm about(this);
     about.exec();
 }

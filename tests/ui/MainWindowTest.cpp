@@ -1,0 +1,412 @@
+#include "app/FileCommands.h"
+#include "app/Product.h"
+#include "app/WaypointOperations.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedUserInterface.h"
+#include "ui/ClickableLabel.h"
+#include "ui/EditorFrame.h"
+#include "ui/LoadingForm.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace wq {
+namespace {
+
+// Notes whether the document was busy each time the window let events run.
+class WatchingUserInterface : public test::ScriptedUserInterface {
+public:
+    const DocumentState* document = nullptr;
+    QList<bool> busyWhilePumping;
+    void processEvents() override
+    {
+        ScriptedUserInterface::processEvents();
+        if (document)
+            busyWhilePumping << document->Busy;
+    }
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    WatchingUserInterface ui;
+    MainWindow window{ui};
+    AppContext& app = window.app();
+    QTemporaryDir dir;
+
+    void SetUp() override { ui.document = &app.document; }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    void load(const QStringList& names, const QList<qint32>& colours = {}, const QList<bool>& selected = {})
+    {
+        for (int i = 0; i < names.size(); ++i) {
+            WaypointRecord r;
+            r.Name = names[i];
+            r.NodeColour = i < colours.size() ? colours[i] : kColourBlue;
+            r.Selected = i < selected.size() ? selected[i] : true;
+            app.store.append(RecordToStored(r));
+        }
+        app.document.FileName = path("poi.gpx");
+        app.document.Loaded = true;
+        app.document.WaypointCount = qint16(names.size());
+        app.document.CurrentIndex = 1;
+        BuildTree(app, false);
+        ShowCurrentWaypoint(app);
+        window.setEnabled(Control::Tree, true);
+    }
+
+    QTreeWidgetItem* root() const { return window.tree().topLevelItem(0); }
+    QTreeWidgetItem* nodeAt(int i) const { return root()->child(i); }
+    QStringList nodeTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < root()->childCount(); ++i)
+            texts << nodeAt(i)->text(0);
+        return texts;
+    }
+    QString caption() const { return window.editor().title(); }
+    bool enabled(Control c) const { return window.action(c)->isEnabled(); }
+
+    // A new document saved under `name`: named, writable and unchanged.
+    void saveNewDocumentAs(const QString& name)
+    {
+        window.newAction()->trigger();
+        ui.saveAnswers.push_back(path(name));
+        window.action(Control::SaveAs)->trigger();
+        ASSERT_FALSE(app.document.Changed);
+        ASSERT_EQ(app.document.FileName, path(name));
+    }
+
+    void writeFile(const QString& name, const QByteArray& content) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+};
+
+TEST_F(MainWindowTest, MenusWithCaptionsShortcutsAndStartEnabling)
+{
+    struct Row {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {"mnuNewFile", "New", QKeySequence("Ctrl+N"), true},
+        {"mnuFileOpen", "Open...", QKeySequence("Ctrl+O"), true},
+        {"mnuSave", "Save", QKeySequence("Ctrl+S"), false},
+        {"mnuSaveAs", "Save As...", {}, false},
+        {"mnuExport", "Export as KML...", {}, false},
+        {"mnuImportFile", "Merge...", QKeySequence("Ctrl+M"), false},
+        {"mnuExit", "Exit", {}, true},
+        {"mnuDelWay", "Delete WayPoint...", QKeySequence("Shift+Del"), false},
+        {"mnuInsWay", "Add Waypoint...", QKeySequence("Shift+Ins"), false},
+        {"mnuOptions", "Options...", QKeySequence("F2"), true},
+        {"mnuGoogleEarth", "View in Google Earth", QKeySequence("F3"), false},
+        {"mnuHelpAbout", "About Wayquill Editor...", {}, true},
+    };
+    for (const Row& row : rows) {
+        const QAction* a = window.findChild<QAction*>(row.name);
+        ASSERT_NE(a, nullptr) << row.name;
+        EXPECT_EQ(a->text(), row.caption);
+        EXPECT_EQ(a->shortcut(), row.keys) << row.name;
+        EXPECT_EQ(a->isEnabled(), row.enabled) << row.name;
+    }
+    EXPECT_FALSE(window.findChild<QAction*>("mnuContents")->isVisible());
+    EXPECT_EQ(window.windowTitle(), kProductTitle);
+    EXPECT_FALSE(window.editor().isEnabled());
+    EXPECT_FALSE(window.tree().isEnabled());
+    EXPECT_EQ(window.tree().toolTip(), "Try typing the first letter of the Waypoint you are looking for");
+    EXPECT_EQ(window.sortButton().toolTip(), "Sorts the Treeview - can be slow...");
+}
+
+TEST_F(MainWindowTest, NormalStateKeepsItsFixedSize)
+{
+    window.show();
+    EXPECT_EQ(window.size(), QSize(993, 725));
+    window.resize(600, 400);
+    EXPECT_EQ(window.size(), QSize(993, 725));
+
+    // A resize() call would itself end the maximised state, so the platform's maximised
+    // geometry is what shows that the rule leaves a maximised window alone.
+    window.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.frameGeometry().size(), window.screen()->availableGeometry().size());
+    EXPECT_NE(window.size(), QSize(993, 725));
+
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(993, 725));
+}
+
+TEST_F(MainWindowTest, TreeMirrorsTheStoreWithDuplicatesGreyAndTheRootUnchecked)
+{
+    load({"Alpha", "12", "Alpha_2"}, {kColourBlue, kColourRed, kColourGrey}, {true, true, false});
+    EXPECT_EQ(root()->text(0), "Waypoints");
+    EXPECT_EQ(root()->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(nodeTexts(), (QStringList{"Alpha", "#12", "Alpha_2"}));
+    EXPECT_EQ(nodeAt(2)->foreground(0).color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(nodeAt(0)->foreground(0).color(), QColor(Qt::blue));
+    EXPECT_EQ(nodeAt(2)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(window.tree().font().bold());
+    EXPECT_EQ(app.document.SelectedCount, 2);
+    EXPECT_EQ(window.tree().currentItem(), nodeAt(0));
+    EXPECT_FALSE(window.tree().isHidden());
+    EXPECT_TRUE(window.progressBar().isHidden());
+}
+
+TEST_F(MainWindowTest, LargeBuildsLetEventsRunEvery150NodesWhileBusy)
+{
+    QStringList names;
+    for (int i = 0; i < 450; ++i)
+        names << QStringLiteral("W%1").arg(i);
+    load(names);
+    EXPECT_EQ(ui.busyWhilePumping, (QList<bool>{true, true, true}));
+    EXPECT_FALSE(app.document.Busy);
+    EXPECT_EQ(root()->checkState(0), Qt::Checked);
+    EXPECT_EQ(window.progressBar().maximum(), 450);
+}
+
+TEST_F(MainWindowTest, CheckBoxesSelectForOutputAndDriveTheStatusLine)
+{
+    load({"A", "B", "C"});
+    window.setWindowTitle("untouched");
+    nodeAt(1)->setCheckState(0, Qt::Unchecked);
+    nodeAt(2)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(caption(), "1 Waypoint currently selected for output. (3 waypoints in total).");
+    EXPECT_EQ(root()->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window.windowTitle(), kProductTitle + "     Input file: Plain Vanilla     -     Output file: Plain Vanilla");
+    EXPECT_TRUE(window.tree().isEnabled());
+
+    root()->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(nodeAt(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(caption(), "3 Waypoints currently selected for output. (3 waypoints in total).");
+
+    window.setWindowTitle("untouched");
+    window.editor().fileNameLabel()->setText("label before");
+    root()->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(app.document.SelectedCount, 0);
+    EXPECT_EQ(nodeAt(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(caption(), "No Waypoints selected for output - \"Save\" options DISABLED");
+    for (Control c : {Control::Save, Control::SaveAs, Control::Export, Control::GoogleEarth})
+        EXPECT_FALSE(enabled(c));
+    EXPECT_EQ(window.windowTitle(), "untouched");
+    EXPECT_EQ(window.editor().fileNameLabel()->text(), "label before");
+    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "A");
+}
+
+TEST_F(MainWindowTest, FileLabelShowsTheLast65CharactersOfALongPath)
+{
+    load({"A"});
+    const QString longPath = "/" + QString(91, 'p') + "/poi.gpx";
+    ASSERT_EQ(longPath.size(), 100);
+    app.document.FileName = longPath;
+    window.updateStatus();
+    const ClickableLabel* label = window.editor().fileNameLabel();
+    EXPECT_EQ(label->text(), "File:" + longPath.right(65));
+    EXPECT_EQ(label->toolTip(), longPath);
+    EXPECT_FALSE(label->isHidden());
+}
+
+TEST_F(MainWindowTest, AClickAfterSortingFindsTheWaypointByName)
+{
+    load({"Charlie", "alpha", "Bravo"});
+    window.sortButton().click();
+    EXPECT_EQ(nodeTexts(), (QStringList{"Bravo", "Charlie", "alpha"}));
+    window.tree().setCurrentItem(nodeAt(2));
+    EXPECT_EQ(app.CurrentWaypoint.Name, "alpha");
+    EXPECT_EQ(app.document.CurrentIndex, 2);
+    EXPECT_EQ(window.editor().box(3)->text(), "alpha");
+
+    window.tree().setCurrentItem(root());
+    EXPECT_EQ(window.tree().currentItem(), nodeAt(2)) << "the root keeps the current waypoint";
+}
+
+TEST_F(MainWindowTest, SortAbove1000AsksAndCancelKeepsStoreOrder)
+{
+    QStringList names;
+    for (int i = 1001; i >= 1; --i)
+        names << QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0'));
+    load(names);
+    ui.answers.push_back(Answer::Cancel);
+    window.sortButton().click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(nodeAt(0)->text(0), "W1001");
+    ui.answers.push_back(Answer::Ok);
+    window.sortButton().click();
+    EXPECT_EQ(nodeAt(0)->text(0), "W0001");
+}
+
+TEST_F(MainWindowTest, YesToTheSaveQuestionThenCancellingSaveAsKeepsTheNewDocument)
+{
+    window.newAction()->trigger();
+    ASSERT_EQ(app.document.FileName, kNewDocumentMarker);
+    EXPECT_EQ(window.editor().fileNameLabel()->text(), "File:(File Un-named)");
+    EXPECT_FALSE(enabled(Control::Save));
+    EXPECT_TRUE(enabled(Control::SaveAs));
+
+    for (QAction* command : {window.newAction(), window.openAction()}) {
+        ui.answers.push_back(Answer::Yes);
+        ui.saveAnswers.push_back(std::nullopt);
+        command->trigger();
+        EXPECT_EQ(ui.lastMessage().text, "File YOUR_NEWLY_CREATED_GPX has changed\r\nDo you want to save it?");
+        EXPECT_EQ(app.document.FileName, kNewDocumentMarker);
+        EXPECT_TRUE(app.document.Changed);
+        EXPECT_EQ(app.store.count(), 1);
+    }
+    EXPECT_TRUE(ui.openRequests.empty());
+}
+
+TEST_F(MainWindowTest, SaveAsOntoItsOwnPathIsRefused)
+{
+    saveNewDocumentAs("own.gpx");
+    ui.saveAnswers.push_back(path("own.gpx"));
+    window.action(Control::SaveAs)->trigger();
+    EXPECT_EQ(ui.lastMessage(), (Message{"Wayquill Editor", MessageIcon::Warning, MessageButtons::Ok,
+                                         "Sorry, that file is not a valid destination\r\nfor a \"Save As...\" operation"}));
+    EXPECT_EQ(app.document.FileName, path("own.gpx"));
+}
+
+TEST_F(MainWindowTest, SaveAsOntoAHiddenFileWarnsThenAsksToOverwrite)
+{
+    writeFile(".hidden.gpx", "old");
+    window.newAction()->trigger();
+    ui.saveAnswers.push_back(path(".hidden.gpx"));
+    ui.answers = {Answer::Ok, Answer::Yes};
+    window.action(Control::SaveAs)->trigger();
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], (Message{"WayquillEditor", MessageIcon::Warning, MessageButtons::Ok,
+                                       "That is a HIDDEN file - uh?..."}));
+    EXPECT_EQ(ui.messages[1], (Message{"Wayquill Editor", MessageIcon::Question, MessageButtons::YesNo,
+                                       "Overwrite existing file?"}));
+    EXPECT_FALSE(app.document.Changed);
+    EXPECT_TRUE(enabled(Control::Save));
+}
+
+TEST_F(MainWindowTest, SaveFailureKeepsTheDocumentChanged)
+{
+    saveNewDocumentAs("kept.gpx");
+    test::FaultyFileSystem faulty;
+    faulty.failOn(test::FileOperation::Open, path("kept.gpx.NEW"), ENOSPC);
+    app.fileSystem = &faulty;
+    app.document.Changed = true;
+    ui.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+    window.action(Control::Save)->trigger();
+    EXPECT_TRUE(app.document.Changed);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.lastMessage().text.startsWith("Failed to write GPX file:")) << ui.lastMessage().text.toStdString();
+}
+
+TEST_F(MainWindowTest, CsvAndKmlDocumentsAreReadOnlySoSaveActsAsSaveAs)
+{
+    writeFile("notes.csv", "-0.1,51.5,\"Tower\",\"By the river\"\r\n");
+    writeFile("map.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\"><Document>"
+                         "<Placemark><name>Pier</name><Point><coordinates>-0.1,51.5,0</coordinates></Point>"
+                         "</Placemark></Document></kml>");
+    for (const char* name : {"notes.csv", "map.kml"}) {
+        // A CSV document opens changed, so opening the next file asks to save it first.
+        ui.answers = {Answer::No};
+        window.openFile(path(name));
+        ASSERT_EQ(app.document.FileName, path(name)) << name;
+        EXPECT_TRUE(app.document.ReadOnly);
+        EXPECT_FALSE(enabled(Control::Save)) << name;
+        EXPECT_TRUE(window.editor().fileNameLabel()->toolTip().endsWith(" (READONLY)"));
+        ui.saveAnswers.push_back(std::nullopt);
+        const size_t before = ui.saveRequests.size();
+        // The menu item is disabled for a read-only document; the command behind it saves as.
+        SaveDocument(app);
+        EXPECT_EQ(ui.saveRequests.size(), before + 1) << name;
+    }
+}
+
+TEST_F(MainWindowTest, MergeCancelledLeavesNameAndChangedFlag)
+{
+    saveNewDocumentAs("merge.gpx");
+    app.document.Changed = true;
+    ui.openAnswers.push_back(std::nullopt);
+    window.action(Control::Merge)->trigger();
+    EXPECT_EQ(app.document.FileName, path("merge.gpx"));
+    EXPECT_TRUE(app.document.Changed);
+    EXPECT_TRUE(app.document.Loaded);
+    EXPECT_EQ(app.store.count(), 1);
+}
+
+TEST_F(MainWindowTest, ClosingRunsExit)
+{
+    window.newAction()->trigger();
+    window.show();
+    ui.answers.push_back(Answer::Cancel);
+    window.close();
+    EXPECT_TRUE(window.isVisible()) << "the user kept the program running";
+    EXPECT_EQ(ui.lastMessage().text, "File YOUR_NEWLY_CREATED_GPX has changed\r\nDo you want to save it?");
+
+    root()->setCheckState(0, Qt::Unchecked);
+    const size_t asked = ui.messages.size();
+    EXPECT_THROW(window.exitAction()->trigger(), test::ProgramEnded);
+    EXPECT_EQ(ui.messages.size(), asked) << "nothing selected: no save question";
+}
+
+TEST_F(MainWindowTest, ADroppedFileOpensAfterTheSaveQuestion)
+{
+    writeFile("dropped.csv", "-0.1,51.5,\"Tower\"\r\n");
+    window.newAction()->trigger();
+    ui.answers.push_back(Answer::No);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("dropped.csv"))});
+    // As a real drag: the drop goes to the widget that accepted the drag when it entered.
+    QDragEnterEvent drag(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drag);
+    ASSERT_TRUE(drag.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QApplication::processEvents();
+
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.lastMessage().text, "File YOUR_NEWLY_CREATED_GPX has changed\r\nDo you want to save it?");
+    EXPECT_TRUE(ui.openRequests.empty()) << "the dropped file answers the open dialog";
+    EXPECT_EQ(app.document.FileName, path("dropped.csv"));
+    EXPECT_EQ(app.CurrentWaypoint.Name, "Tower");
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(path("picture.jpg"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, TheLoadingWindowIsUpWhileTheStepRuns)
+{
+    QString shownProgress;
+    bool modal = false;
+    window.runInLoadingWindow([&] {
+        auto* form = qobject_cast<LoadingForm*>(QApplication::activeModalWidget());
+        modal = form != nullptr;
+        if (form) {
+            window.setLoadingProgress("Total Waypoints: 7");
+            shownProgress = form->progressLabel()->text();
+        }
+    });
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(shownProgress, "Total Waypoints: 7");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace wq

@@ -1,0 +1,11 @@
+#include "FuzzHarness.h"
+#include "formats/kml/KmlReader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    wq::fuzz::readBytesAsFile(QByteArrayView(data, qsizetype(size)), QStringLiteral(".kml"), &wq::OpenKML);
+    return 0;
+}

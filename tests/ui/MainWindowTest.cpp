@@ -7,10 +7,13 @@
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
+#include "ui/AboutForm.h"
+#include "ui/OptionsForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +24,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -88,6 +93,26 @@ protected:
         window.action(Control::SaveAs)->trigger();
         ASSERT_FALSE(app.document.Changed);
         ASSERT_EQ(app.document.FileName, path(name));
+    }
+
+    // Runs `open`, which shows a modal dialog; `look` sees the dialog before it is cancelled.
+    static void whileModal(const std::function<void()>& open, const std::function<void(QDialog*)>& look)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                look(dialog);
+                dialog->reject();
+            }
+        });
+        open();
+        EXPECT_TRUE(seen) << "no modal dialog";
+    }
+
+    static bool isProgramIcon(const QIcon& icon)
+    {
+        return !icon.isNull() && icon.pixmap(32).toImage() == programIcon().pixmap(32).toImage();
     }
 
     void writeFile(const QString& name, const QByteArray& content) const
@@ -389,6 +414,57 @@ TEST_F(MainWindowTest, ADroppedFileOpensAfterTheSaveQuestion)
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, ARenameInTheNameBoxRekeysItsNodeInRed)
+{
+    load({"Alpha", "Bravo"});
+    window.editor().box(3)->setText("Renamed");
+    window.validateUserInput();
+    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "Renamed");
+    EXPECT_EQ(nodeTexts(), (QStringList{"Renamed", "Bravo"}));
+    EXPECT_EQ(nodeAt(0)->foreground(0).color(), QColor(Qt::red));
+
+    // The node answers to its new name: a click finds the waypoint, a check box reaches it.
+    window.tree().setCurrentItem(nodeAt(1));
+    window.tree().setCurrentItem(nodeAt(0));
+    EXPECT_EQ(app.CurrentWaypoint.Name, "Renamed");
+    nodeAt(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(app.store.at(1)[Cell::Selected].toBool());
+    EXPECT_EQ(app.document.SelectedCount, 1);
+}
+
+TEST_F(MainWindowTest, OptionsCommitTheEditorAndShowTheWaypointAgainAfterwards)
+{
+    load({"Alpha"});
+    app.settings.MetricMode = false;
+    ShowCurrentWaypoint(app);
+    ASSERT_EQ(window.editor().elevationUnit()->text(), "Feet");
+    window.editor().box(8)->setText("Leeds");
+    QString cityWhileOpen;
+    whileModal([&] { window.optionsAction()->trigger(); }, [&](QDialog* dialog) {
+        EXPECT_NE(qobject_cast<OptionsForm*>(dialog), nullptr);
+        EXPECT_TRUE(isProgramIcon(dialog->windowIcon()));
+        cityWhileOpen = app.store.at(1)[Cell::City].toString();
+        app.settings.MetricMode = true;
+    });
+    EXPECT_EQ(cityWhileOpen, "Leeds");
+    EXPECT_EQ(window.editor().elevationUnit()->text(), "Metres");
+    EXPECT_TRUE(isProgramIcon(window.windowIcon()));
+}
+
+TEST_F(MainWindowTest, TheProductPictureCommitsTheEditorThenShowsTheAboutBox)
+{
+    load({"Alpha"});
+    window.show();
+    window.editor().box(8)->setText("York");
+    QString cityWhileOpen;
+    whileModal([&] { QTest::mouseClick(window.editor().picture(), Qt::LeftButton); }, [&](QDialog* dialog) {
+        EXPECT_NE(qobject_cast<AboutForm*>(dialog), nullptr);
+        EXPECT_TRUE(isProgramIcon(dialog->windowIcon()));
+        cityWhileOpen = app.store.at(1)[Cell::City].toString();
+    });
+    EXPECT_EQ(cityWhileOpen, "York");
 }
 
 TEST_F(MainWindowTest, TheLoadingWindowIsUpWhileTheStepRuns)

@@ -14,12 +14,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace wq {
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+// Clears the border of the frame that holds the link row.
+constexpr int kGapBelowLinkRow = 12;
 
 // Sets a flag for the lifetime of the guard.
 class FlagGuard {
@@ -230,8 +233,13 @@ void EditorBinding::setDescriptionFrameVisible(bool visible)
 
 void EditorBinding::setDescriptionFrameGeometry(int topTwips, int heightTwips)
 {
+    // The rows here stand taller than in the twips layout the top comes from, so the panel opens
+    // no higher than below the link row: the link box and its "..." button stay in sight.
+    const QWidget* linkRow = frame_.linkFileButton()->parentWidget();
+    const int belowLinkRow = linkRow->mapTo(&frame_, QPoint(0, linkRow->height())).y() + kGapBelowLinkRow;
     QFrame* panel = frame_.descriptionPanel();
-    panel->setGeometry(panel->x(), topTwips / kTwipsPerPixel, panel->width(), heightTwips / kTwipsPerPixel);
+    panel->setGeometry(panel->x(), std::max(topTwips / kTwipsPerPixel, belowLinkRow), panel->width(),
+                       heightTwips / kTwipsPerPixel);
 }
 
 void EditorBinding::setLinkToolTip(const QString& text)

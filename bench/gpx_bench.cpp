@@ -5,15 +5,23 @@
 #include "formats/gpx/GpxWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -100,6 +108,56 @@ qint64 tokenise(const QString& path)
     return reader.hasError() ? -1 : tokens;
 }
 
+extern "C" char** environ;
+
+// REFORMAT of `path` by the program itself, as a whole process without a display, for the target
+// device in the settings under `configHome`. Gives its peak resident memory in bytes, 0 on failure.
+// Must run in a small process: the kernel counts the memory of the process that spawns a child
+// towards the child's peak, so the benchmark measures from a fresh copy of itself.
+qint64 measureReformat(const QString& path, const QString& configHome)
+{
+    QByteArrayList variables{"XDG_CONFIG_HOME=" + QFile::encodeName(configHome)};
+    for (char** e = environ; *e; ++e) {
+        const QByteArray variable(*e);
+        if (!variable.startsWith("DISPLAY=") && !variable.startsWith("WAYLAND_DISPLAY=")
+            && !variable.startsWith("XDG_CONFIG_HOME="))
+            variables << variable;
+    }
+    std::vector<char*> envp;
+    for (QByteArray& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    QByteArray program(WAYQUILL_BINARY);
+    QByteArray file = QFile::encodeName(path);
+    QByteArray mode("REFORMAT");
+    char* argv[] = {program.data(), file.data(), mode.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return 0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+constexpr char kMeasureOption[] = "--measure-reformat";
+
+qint64 reformatAsProcess(const QString& path, const QString& configHome)
+{
+    QProcess measurer;
+    measurer.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(kMeasureOption), path, configHome});
+    if (!measurer.waitForFinished(-1) || measurer.exitCode() != 0)
+        return 0;
+    return measurer.readAllStandardOutput().trimmed().toLongLong();
+}
+
 // One line of the report: a task and the largest ratio to the tokenisation it may take.
 struct Figure {
     const char* label;
@@ -126,6 +184,11 @@ double bestSeconds(const Figure& figure)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kMeasureOption) == 0) {
+        const qint64 peak = measureReformat(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+        std::printf("%lld\n", static_cast<long long>(peak));
+        return peak > 0 ? 0 : 1;
+    }
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
     const QString poiFile = folder.filePath(QStringLiteral("poi.gpx"));
@@ -139,14 +202,37 @@ int main(int argc, char** argv)
     }
     std::printf("%d waypoints, %.1f MB\n\n", kWaypointCount, QFileInfo(poiFile).size() / 1e6);
 
+    // The settings the REFORMAT process reads: a device other than the file's, so it rewrites it.
+    const QString configHome = folder.filePath(QStringLiteral("config"));
+    QDir().mkpath(configHome + QStringLiteral("/Wayquill"));
+    QFile settings(configHome + QStringLiteral("/Wayquill/Wayquill Editor.conf"));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Options]\nTargetDevice=-5\n") < 0)
+        return 1;
+    settings.close();
+    qint64 peakMemory = 0;
+
     Document reader;
     const QString rewritten = folder.filePath(QStringLiteral("rewritten.gpx"));
     // The first row is the baseline of every ratio; a further figure is one more row.
-    const std::vector<Figure> figures = {
+    std::vector<Figure> figures = {
         {"(a) tokenise with QXmlStreamReader", [&] { return tokenise(poiFile) > 0; }, std::nullopt},
         {"(b) read into the store with OpenGPX", [&] { return readDocument(reader.app, poiFile); }, 2.0},
         {"(c) write with WriteGPX", [&] { return writeDocument(source.app, rewritten); }, 1.0},
     };
+    const bool programBuilt = *WAYQUILL_BINARY != '\0';
+    if (programBuilt) {
+        // Each run rewrites a fresh copy, so every run reads the same file.
+        const QString copy = folder.filePath(QStringLiteral("reformatted.gpx"));
+        figures.push_back({"(d) REFORMAT as a process", [&, copy] {
+                               QFile::remove(copy);
+                               QFile::remove(copy + QStringLiteral(".OLD"));
+                               if (!QFile::copy(poiFile, copy))
+                                   return false;
+                               peakMemory = std::max(peakMemory, reformatAsProcess(copy, configHome));
+                               return peakMemory > 0;
+                           },
+                           std::nullopt});
+    }
 
     double baseline = 0;
     bool allMet = true;
@@ -164,5 +250,13 @@ int main(int argc, char** argv)
         else
             std::printf("%-40s %10.3f %8.2f\n", figure.label, seconds, ratio);
     }
-    return allMet ? 0 : 2;
+    if (!programBuilt)
+        return allMet ? 0 : 2;
+    // The whole program must stream the file, not hold it whole next to the store.
+    const double fileSize = double(QFileInfo(poiFile).size()); // what each REFORMAT run read
+    const double memoryRatio = peakMemory / fileSize;
+    const bool memoryMet = memoryRatio <= 3.0;
+    std::printf("%-40s %10.1f MB %5.2f x file   <= 3.0%s\n", "(d) peak memory of REFORMAT",
+                peakMemory / 1e6, memoryRatio, memoryMet ? "" : "  MISSED");
+    return allMet && memoryMet ? 0 : 2;
 }

@@ -1,0 +1,72 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Runs the writer over target; gives how long it took, or -1 when it failed.
+qint64 writeCompletely(const QString& target, const QString& variant)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess writer;
+    writer.start(QStringLiteral(WAYQUILL_DURABILITY_WRITER), {target, variant});
+    if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit
+        || writer.exitCode() != 0)
+        return -1;
+    return timer.elapsed();
+}
+
+// A save killed at any moment leaves the complete old file or the complete new one, never a
+// mixture, a truncated file or no file.
+TEST(DurabilityTest, KilledSaveLeavesTheOldOrTheNewFile)
+{
+    QTemporaryDir folder;
+    const QString oldPath = folder.filePath("old.gpx");
+    const QString newPath = folder.filePath("new.gpx");
+    const QString target = folder.filePath("Cafes.gpx");
+    ASSERT_GE(writeCompletely(oldPath, "Old"), 0);
+    const qint64 fullWriteMs = writeCompletely(newPath, "New");
+    ASSERT_GT(fullWriteMs, 0);
+    const QByteArray oldBytes = contentOf(oldPath);
+    const QByteArray newBytes = contentOf(newPath);
+    ASSERT_NE(oldBytes, newBytes);
+    ASSERT_GT(newBytes.size(), 1000000);
+
+    // Bounded by count and by time; the kills spread over the whole run and a little beyond.
+    const int rounds = int(std::clamp<qint64>(40000 / std::max<qint64>(fullWriteMs, 1), 5, 25));
+    QRandomGenerator random(20240501);
+    int keptOld = 0;
+    int gotNew = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(oldPath, target));
+        const int delayMs = int(random.bounded(qint64(fullWriteMs * 6 / 5 + 1)));
+        SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
+        QProcess writer;
+        writer.start(QStringLiteral(WAYQUILL_DURABILITY_WRITER), {target, QStringLiteral("New")});
+        ASSERT_TRUE(writer.waitForStarted());
+        QThread::msleep(delayMs);
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+
+        const QByteArray now = contentOf(target);
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "target holds " << now.size() << " bytes";
+        (now == oldBytes ? keptOld : gotNew) += 1;
+    }
+    std::printf("[ rounds   ] %d kills: %d old, %d new (full write %lld ms)\n", rounds, keptOld,
+                gotNew, fullWriteMs);
+}
+
+} // namespace

@@ -11,18 +11,19 @@ int lowBit(int i)
 
 QString WaypointStore::keyOf(QStringView name)
 {
-    bool ascii = true;
-    for (QChar c : name) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    // Plain ASCII names, nearly all of them, are lowered in one pass into the key's own buffer.
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        if (code >= 0x80) {
+            // Upper-casing first applies the full mappings (ß → SS), so folding afterwards
+            // matches "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
+            return name.toString().toUpper().toCaseFolded();
         }
+        *out++ = (code >= u'A' && code <= u'Z') ? QChar(char16_t(code + (u'a' - u'A'))) : c;
     }
-    if (ascii)
-        return name.toString().toLower();
-    // Upper-casing first applies the full mappings (ß → SS), so folding afterwards matches
-    // "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
-    return name.toString().toUpper().toCaseFolded();
+    return key;
 }
 
 bool WaypointStore::contains(const QString& name) const
@@ -53,10 +54,19 @@ const StoredWaypoint& WaypointStore::at(int position) const
 
 WaypointStore::Result WaypointStore::append(StoredWaypoint record)
 {
-    QString key = keyOf(nameOf(record));
-    if (slotOfKey_.contains(key))
+    return append(std::make_unique<StoredWaypoint>(std::move(record)));
+}
+
+WaypointStore::Result WaypointStore::append(std::unique_ptr<StoredWaypoint> stored)
+{
+    QString key = keyOf(nameOf(*stored));
+    // One hash lookup both tells a taken name and claims a free one.
+    const qsizetype keysBefore = slotOfKey_.size();
+    int& slotOfNewKey = slotOfKey_[key];
+    if (slotOfKey_.size() == keysBefore)
         return Result::DuplicateKey;
-    pushSlot(Slot{std::move(key), std::make_unique<StoredWaypoint>(std::move(record))});
+    slotOfNewKey = int(slots_.size());
+    pushKeyedSlot(Slot{std::move(key), std::move(stored)});
     return Result::Done;
 }
 
@@ -186,6 +196,11 @@ void WaypointStore::fenwickPushBack()
 void WaypointStore::pushSlot(Slot slot)
 {
     slotOfKey_.insert(slot.key, int(slots_.size()));
+    pushKeyedSlot(std::move(slot));
+}
+
+void WaypointStore::pushKeyedSlot(Slot slot)
+{
     slots_.push_back(std::move(slot));
     fenwickPushBack();
     ++liveCount_;

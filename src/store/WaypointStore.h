@@ -31,6 +31,8 @@ public:
     const StoredWaypoint& at(int position) const;
 
     Result append(StoredWaypoint record);
+    // The same for a record built on the heap already, which then never moves.
+    Result append(std::unique_ptr<StoredWaypoint> record);
     Result insertBefore(int position, StoredWaypoint record);
     Result insertAfter(int position, StoredWaypoint record);
     // Puts `record` in place of the one at `position`, re-keying it when its name changed.
@@ -64,6 +66,8 @@ private:
     int fenwickPrefix(int slotCount) const;
     void fenwickPushBack();
     void pushSlot(Slot slot);
+    // Adds a slot whose key is in slotOfKey_ already.
+    void pushKeyedSlot(Slot slot);
     void rebuild(std::vector<Slot> entries);
     void compactIfSparse();
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace wq {
 
@@ -115,15 +119,55 @@ long long decimalMagnitude(const NumberParts& parts)
     return magnitude + saturatedExponent(parts.exponent);
 }
 
+// Appends a run that splitLeadingNumber found, which is all ASCII.
+void appendAscii(std::string& out, QStringView run)
+{
+    for (const QChar c : run)
+        out += char(c.unicode());
+}
+
+// Short numbers stay within the string's own buffer: no allocation for the usual ones.
 std::string asciiNumber(const NumberParts& parts)
 {
-    std::string text = parts.integerDigits.isEmpty() ? std::string("0")
-                                                      : parts.integerDigits.toLatin1().toStdString();
-    if (!parts.fractionDigits.isEmpty())
-        text += '.' + parts.fractionDigits.toLatin1().toStdString();
-    if (!parts.exponent.isEmpty())
-        text += 'e' + parts.exponent.toLatin1().toStdString();
+    std::string text;
+    text.reserve(std::size_t(parts.integerDigits.size() + parts.fractionDigits.size()
+                             + parts.exponent.size() + 3));
+    if (parts.integerDigits.isEmpty())
+        text += '0';
+    else
+        appendAscii(text, parts.integerDigits);
+    if (!parts.fractionDigits.isEmpty()) {
+        text += '.';
+        appendAscii(text, parts.fractionDigits);
+    }
+    if (!parts.exponent.isEmpty()) {
+        text += 'e';
+        appendAscii(text, parts.exponent);
+    }
     return text;
+}
+
+// The value of a number without an exponent whose digits, read as one integer, stay within the
+// 53 bits of a double's mantissa and that has at most 22 decimals: the integer and the power of
+// ten are then exact doubles, so one division rounds correctly, exactly as from_chars would.
+std::optional<double> exactlyDividedValue(const NumberParts& parts)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr qsizetype kMaxDigits = 19; // never overflows 64 bits
+    const qsizetype decimals = parts.fractionDigits.size();
+    if (!parts.exponent.isEmpty() || decimals >= qsizetype(std::size(kPowersOfTen))
+        || parts.integerDigits.size() + decimals > kMaxDigits)
+        return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (const QChar c : parts.integerDigits)
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+    for (const QChar c : parts.fractionDigits)
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+    if (mantissa > (std::uint64_t(1) << 53))
+        return std::nullopt;
+    return double(mantissa) / kPowersOfTen[decimals];
 }
 
 // The 15 significant digits and the decimal exponent of a finite value:
@@ -136,13 +180,15 @@ struct SignificantDigits {
 
 SignificantDigits significantDigits(double value)
 {
+    // "-d.dddddddddddddde-xxx": the sign, the digits around the point, the exponent.
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::scientific, 14);
-    const std::string text(buffer, result.ptr);
+    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
     SignificantDigits out;
     out.negative = text.front() == '-';
     const std::size_t e = text.find('e');
+    out.digits.reserve(e);
     for (std::size_t i = out.negative ? 1 : 0; i < e; ++i) {
         if (text[i] != '.')
             out.digits += text[i];
@@ -152,37 +198,63 @@ SignificantDigits significantDigits(double value)
     return out;
 }
 
-// Adds one to a decimal digit string ("" counts as 0).
-std::string incremented(std::string digits)
+// Adds one to the decimal digits in [first, last) in place; false when it carries out of the
+// first digit (they are then all zeros).
+bool incrementInPlace(char* first, char* last)
 {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return digits;
+    while (last != first) {
+        --last;
+        if (*last != '9') {
+            ++*last;
+            return true;
         }
-        *it = '0';
+        *last = '0';
     }
-    return '1' + digits;
+    return false;
 }
 
-// The digit string of round(digits x 10^shift), half away from zero.
-std::string scaledAndRounded(const std::string& digits, int shift)
+// round(digits x 10^shift), half away from zero, as a digit string that may start with zeros.
+std::string scaledAndRounded(std::string digits, int shift)
 {
     if (shift >= 0)
-        return digits + std::string(std::size_t(shift), '0');
+        return digits.append(std::size_t(shift), '0');
     const long long kept = static_cast<long long>(digits.size()) + shift;
     if (kept < 0)
         return "0";
-    std::string result = digits.substr(0, std::size_t(kept));
-    if (digits[std::size_t(kept)] >= '5')
-        result = incremented(result);
-    return result.empty() ? std::string("0") : result;
+    const bool roundUp = digits[std::size_t(kept)] >= '5';
+    digits.resize(std::size_t(kept));
+    if (roundUp && !incrementInPlace(digits.data(), digits.data() + digits.size()))
+        digits.insert(digits.begin(), '1');
+    return digits;
 }
 
-std::string withoutLeadingZeros(const std::string& digits)
+// The fixed-point text of `digits` (which may start with zeros) read with `decimals` decimals:
+// at least one integer digit, and a minus sign only when asked for and the value is not zero.
+QString fixedPointText(bool negative, std::string_view digits, int decimals, QChar decimalSymbol)
 {
     const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string("0") : digits.substr(first);
+    digits.remove_prefix(first == std::string_view::npos ? digits.size() : first);
+    const bool minus = negative && !digits.empty();
+    const qsizetype digitCount = qsizetype(digits.size());
+    const qsizetype integerLength = std::max<qsizetype>(digitCount - decimals, 1);
+    // The digits are right-aligned in integerLength + decimals places; zeros fill the front.
+    const qsizetype zeros = integerLength + decimals - digitCount;
+    const auto digitAt = [&](qsizetype place) {
+        return QLatin1Char(place < zeros ? '0' : digits[std::size_t(place - zeros)]);
+    };
+    QString text((minus ? 1 : 0) + integerLength + (decimals > 0 ? 1 + decimals : 0),
+                 Qt::Uninitialized);
+    QChar* out = text.data();
+    if (minus)
+        *out++ = u'-';
+    for (qsizetype place = 0; place < integerLength; ++place)
+        *out++ = digitAt(place);
+    if (decimals > 0) {
+        *out++ = decimalSymbol;
+        for (qsizetype place = integerLength; place < integerLength + decimals; ++place)
+            *out++ = digitAt(place);
+    }
+    return text;
 }
 
 } // namespace
@@ -192,11 +264,15 @@ double leadingNumber(QStringView text)
     const NumberParts parts = splitLeadingNumber(text);
     if (parts.integerDigits.isEmpty() && parts.fractionDigits.isEmpty())
         return 0.0;
-    const std::string ascii = asciiNumber(parts);
     double value = 0.0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = decimalMagnitude(parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (const std::optional<double> exact = exactlyDividedValue(parts)) {
+        value = *exact;
+    } else {
+        const std::string ascii = asciiNumber(parts);
+        const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+        if (result.ec == std::errc::result_out_of_range)
+            value = decimalMagnitude(parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return parts.negative ? -value : value;
 }
 
@@ -224,17 +300,10 @@ QString formatNumber(double value, int decimals, QChar decimalSymbol)
     if (!std::isfinite(value))
         return QString::number(value);
     decimals = std::max(decimals, 0);
-    const SignificantDigits significant = significantDigits(value);
+    SignificantDigits significant = significantDigits(value);
     const int shift = significant.exponent - int(significant.digits.size()) + 1 + decimals;
-    std::string digits = withoutLeadingZeros(scaledAndRounded(significant.digits, shift));
-    const bool showMinus = significant.negative && digits != "0";
-    if (digits.size() < std::size_t(decimals) + 1)
-        digits.insert(0, std::size_t(decimals) + 1 - digits.size(), '0');
-    const std::size_t integerLength = digits.size() - std::size_t(decimals);
-    QString text = QString::fromLatin1(digits.data(), qsizetype(integerLength));
-    if (decimals > 0)
-        text += decimalSymbol + QString::fromLatin1(digits.data() + integerLength, decimals);
-    return showMinus ? u'-' + text : text;
+    const std::string digits = scaledAndRounded(std::move(significant.digits), shift);
+    return fixedPointText(significant.negative, digits, decimals, decimalSymbol);
 }
 
 QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
@@ -251,31 +320,34 @@ QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
     if (!parts.exponent.isEmpty() || significant > 15 || decimals < 0)
         return formatNumber(leadingNumber(text), decimals, decimalSymbol);
 
-    // The kept digits, integer and decimals run together, rounded half away from zero.
+    // The kept digits, integer and decimals run together behind a place for a carry, rounded
+    // half away from zero. They fit a small buffer unless far more decimals are asked for than
+    // any field has; those take the long way, which gives the same text.
+    constexpr qsizetype kBufferSize = 64;
     const qsizetype kept = decimals;
-    std::string digits;
-    digits.reserve(std::size_t(integer.size() + kept + 1));
+    if (1 + integer.size() + kept > kBufferSize)
+        return formatNumber(leadingNumber(text), decimals, decimalSymbol);
+    char digits[kBufferSize];
+    char* end = digits;
+    *end++ = '0';
     for (const QChar c : integer)
-        digits += char(c.unicode());
+        *end++ = char(c.unicode());
     for (qsizetype i = 0; i < kept; ++i)
-        digits += i < fraction.size() ? char(fraction[i].unicode()) : '0';
+        *end++ = i < fraction.size() ? char(fraction[i].unicode()) : '0';
     if (fraction.size() > kept && fraction[kept] >= u'5')
-        digits = incremented(digits);
-    if (digits.size() < std::size_t(kept) + 1)
-        digits.insert(0, std::size_t(kept) + 1 - digits.size(), '0');
+        incrementInPlace(digits, end);
+    return fixedPointText(parts.negative, std::string_view(digits, std::size_t(end - digits)),
+                          decimals, decimalSymbol);
+}
 
-    const bool showMinus = parts.negative && digits.find_first_not_of('0') != std::string::npos;
-    const qsizetype integerLength = qsizetype(digits.size()) - kept;
-    QString result;
-    result.reserve(qsizetype(digits.size()) + 2);
-    if (showMinus)
-        result += u'-';
-    result += QLatin1StringView(digits.data(), integerLength);
-    if (decimals > 0) {
-        result += decimalSymbol;
-        result += QLatin1StringView(digits.data() + integerLength, kept);
-    }
-    return result;
+QString textWithCount(QStringView prefix, int count)
+{
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+    QString text(prefix.size() + (end - digits), Qt::Uninitialized);
+    QChar* out = std::copy(prefix.begin(), prefix.end(), text.data());
+    std::transform(std::cbegin(digits), end, out, [](char c) { return QLatin1Char(c); });
+    return text;
 }
 
 QString ToPointDecimal(const QString& text, QChar decimalSymbol)

@@ -68,7 +68,10 @@ std::optional<XmlParseError> walkXmlFile(const QString& path, XmlPostOrderHandle
         return error;
     }
     QXmlStreamReader reader(&file);
+    // Frames above the current depth are kept when elements end, so the next element at that
+    // depth reuses their name's buffer instead of allocating one.
     std::vector<Frame> frames;
+    std::size_t depth = 0;
     QString text;        // shared by every element whose text is being collected
     int collecting = 0;  // how many open elements collect text
     bool handling = true;
@@ -81,12 +84,17 @@ std::optional<XmlParseError> walkXmlFile(const QString& path, XmlPostOrderHandle
                 handler.declaration(reader.documentEncoding());
             break;
         case QXmlStreamReader::StartElement: {
-            Frame frame{reader.name().toString(), reader.attributes(), -1};
+            if (depth == frames.size())
+                frames.emplace_back();
+            Frame& frame = frames[depth++];
+            frame.localName.resize(0);
+            frame.localName.append(reader.name());
+            frame.attributes = reader.attributes();
+            frame.textStart = -1;
             if (handling && handler.wantsText(frame.localName)) {
                 frame.textStart = text.size();
                 ++collecting;
             }
-            frames.push_back(std::move(frame));
             break;
         }
         case QXmlStreamReader::Characters:
@@ -94,10 +102,9 @@ std::optional<XmlParseError> walkXmlFile(const QString& path, XmlPostOrderHandle
                 text += reader.text();
             break;
         case QXmlStreamReader::EndElement: {
-            if (frames.empty())
+            if (depth == 0)
                 break;
-            const Frame& frame = frames.back();
-            const qsizetype depth = qsizetype(frames.size());
+            Frame& frame = frames[depth - 1];
             if (handling) {
                 const QStringView ownText =
                     frame.textStart >= 0 ? QStringView(text).mid(frame.textStart) : QStringView();
@@ -108,8 +115,10 @@ std::optional<XmlParseError> walkXmlFile(const QString& path, XmlPostOrderHandle
                 handling = handler.elementEnded(element);
             }
             if (frame.textStart >= 0 && --collecting == 0)
-                text.clear();
-            frames.pop_back();
+                text.resize(0);
+            // Let the reader keep its attribute list to itself; the name buffer stays for reuse.
+            frame.attributes.clear();
+            --depth;
             break;
         }
         default:

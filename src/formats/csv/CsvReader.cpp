@@ -6,6 +6,7 @@
 #include "text/PhoneRecognition.h"
 
 #include <QFile>
+#include <memory>
 #include <optional>
 
 namespace wq {
@@ -82,6 +83,12 @@ QString missingInformationText(const WaypointRecord& record)
            + QStringLiteral("Longitude=") + quoted(variantText(record.Longitude));
 }
 
+// Built in place, where the store keeps it: moving the 21 cells would cost as much again.
+std::unique_ptr<StoredWaypoint> storedOnHeap(const WaypointRecord& record)
+{
+    return std::unique_ptr<StoredWaypoint>(new StoredWaypoint(RecordToStored(record)));
+}
+
 // One pass over the file, adding a waypoint per usable row.
 class CsvParse {
 public:
@@ -148,7 +155,7 @@ private:
         if (record.Name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(record));
         placeComment(record);
-        return add(std::move(record));
+        return add(record);
     }
 
     // A first row out of range is taken for a header and skipped.
@@ -175,26 +182,25 @@ private:
         }
     }
 
-    ReadOutcome add(WaypointRecord record)
+    ReadOutcome add(WaypointRecord& record)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        if (app_.store.append(RecordToStored(record)) != WaypointStore::Result::Done) {
+        if (app_.store.append(storedOnHeap(record)) != WaypointStore::Result::Done) {
             const bool nameFree = resolveDuplicateName(
                 record, app_.duplicatePolicy(), app_.renameCounters.csv,
                 [this](const QString& name) { return app_.store.contains(name); });
             if (!nameFree)
                 return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
-            app_.store.append(RecordToStored(record));
+            app_.store.append(storedOnHeap(record));
         }
         DocumentState& doc = app_.document;
         doc.WaypointCount = qint16(app_.store.count());
         if (doc.WaypointCount % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(QStringLiteral("Total Waypoints: ")
-                                     + QString::number(doc.WaypointCount));
+        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", doc.WaypointCount));
         doc.CurrentIndex = 1;
         return std::nullopt;
     }

@@ -8,10 +8,10 @@
 #include "text/TextHelpers.h"
 #include "text/Windows1252.h"
 
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -53,7 +53,8 @@ struct PendingMessage {
 // What one pass over the file found. None of it reaches the document until the whole file has
 // proved well-formed.
 struct GpxReading {
-    std::vector<StoredWaypoint> waypoints;
+    // Each built where the store will keep it, so handing it over moves no cells.
+    std::vector<std::unique_ptr<StoredWaypoint>> waypoints;
     std::vector<PendingMessage> messages; // in the order the walk raised them
     std::optional<ReaderError> error;     // the walk stopped handling here
     int renameCounter = 0;
@@ -95,7 +96,12 @@ enum class Tag {
 
 std::optional<Tag> tagOf(QStringView localName)
 {
-    static const QHash<QStringView, Tag> tags{
+    struct Entry {
+        QStringView name;
+        Tag tag;
+    };
+    // Asked twice for every element of the file: a short scan beats hashing the name.
+    static constexpr Entry kTags[] = {
         {u"gpx", Tag::Gpx},
         {u"text", Tag::Text},
         {u"name", Tag::Name},
@@ -114,10 +120,12 @@ std::optional<Tag> tagOf(QStringView localName)
         {u"rtept", Tag::RoutePoint},
         {u"wpt", Tag::Waypoint},
     };
-    const auto it = tags.constFind(localName);
-    if (it == tags.cend())
-        return std::nullopt;
-    return *it;
+    for (const Entry& entry : kTags) {
+        if (entry.name.size() == localName.size() && entry.name.front() == localName.front()
+            && entry.name == localName)
+            return entry.tag;
+    }
+    return std::nullopt;
 }
 
 bool isPointElement(QStringView name)
@@ -319,13 +327,13 @@ private:
         const QStringView speed = QStringView(pending_.Name).sliced(at + 1);
         if (!readsAsNumber(speed, u'.'))
             return;
-        pending_.Speed = formatSpeed(leadingNumber(speed), app_.decimalSymbol);
+        pending_.Speed = formatLeadingNumber(speed, 0, app_.decimalSymbol);
         pending_.Name.truncate(at);
     }
 
     void readElevation(QStringView text)
     {
-        const QString elevation = formatElevation(leadingNumber(text), app_.decimalSymbol);
+        const QString elevation = formatLeadingNumber(text, 2, app_.decimalSymbol);
         if (text != elevation)
             reading_.changed = true;
         pending_.Elevation = elevation;
@@ -333,7 +341,7 @@ private:
 
     void readProximity(QStringView text)
     {
-        const QString proximity = formatProximity(leadingNumber(text), app_.decimalSymbol);
+        const QString proximity = formatLeadingNumber(text, 1, app_.decimalSymbol);
         if (text != proximity)
             reading_.changed = true;
         pending_.Proximity = proximity;
@@ -422,9 +430,9 @@ private:
     void addressLine(QString& field, QStringView text) { field = trimmedNotingBlanks(text); }
 
     // The stored text of a coordinate; a file that carries it in another form differs.
-    QString storedCoordinate(double value, QStringView text)
+    QString storedCoordinate(QStringView text)
     {
-        QString stored = formatCoordinate(value, app_.decimalSymbol);
+        QString stored = formatLeadingNumber(text, 6, app_.decimalSymbol);
         if (text != stored)
             reading_.changed = true;
         return stored;
@@ -436,7 +444,7 @@ private:
         if (!(value > -180.0 && value < 180.0))
             return fail(kLongitudeError, QStringLiteral("Encountered <Wpt Lon=\"") + text.toString()
                                              + QStringLiteral("\"/>"));
-        pending_.Longitude = storedCoordinate(value, text);
+        pending_.Longitude = storedCoordinate(text);
         return true;
     }
 
@@ -446,7 +454,7 @@ private:
         if (!(value >= -90.0 && value <= 90.0))
             return fail(kLatitudeError, QStringLiteral("Encountered <Wpt Lat=\"") + text.toString()
                                             + QStringLiteral("\"/>"));
-        pending_.Latitude = storedCoordinate(value, text);
+        pending_.Latitude = storedCoordinate(text);
         return true;
     }
 
@@ -472,7 +480,7 @@ private:
                                   [this](const QString& name) { return isTaken(name); }))
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
         stagedKeys_.insert(WaypointStore::keyOf(record.Name));
-        reading_.waypoints.push_back(RecordToStored(record));
+        reading_.waypoints.emplace_back(new StoredWaypoint(RecordToStored(record)));
         reportProgress();
         return true;
     }
@@ -489,7 +497,7 @@ private:
         const int count = waypointCount();
         if (count % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(QStringLiteral("Total Waypoints: ") + QString::number(count));
+        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", count));
     }
 
     AppContext& app_;
@@ -518,11 +526,11 @@ void emptyStore(AppContext& app)
     app.document.SelectedCount = 0;
 }
 
-void addReadWaypoints(AppContext& app, std::vector<StoredWaypoint>& waypoints)
+void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<StoredWaypoint>>& waypoints)
 {
     DocumentState& doc = app.document;
-    for (StoredWaypoint& waypoint : waypoints) {
-        const QString name = waypoint[Cell::Name].toString();
+    for (std::unique_ptr<StoredWaypoint>& waypoint : waypoints) {
+        const QString name = (*waypoint)[Cell::Name].toString();
         if (app.store.append(std::move(waypoint)) != WaypointStore::Result::Done)
             throw std::logic_error("The store refused the waypoint \"" + name.toStdString() + '"');
         ++doc.WaypointCount;

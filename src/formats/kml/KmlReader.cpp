@@ -207,7 +207,7 @@ private:
         const int count = countBefore + 1;
         if (count % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(QStringLiteral("Total Waypoints: ") + QString::number(count));
+        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", count));
     }
 
     // An open replaces the document, so only a merge meets the names already in the store.

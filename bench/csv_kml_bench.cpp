@@ -4,6 +4,7 @@
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvRows.h"
 #include "formats/kml/KmlReader.h"
+#include "support/SilentUserInterface.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,20 +23,7 @@ using namespace wq;
 constexpr int kWaypoints = 32767;
 constexpr int kRuns = 9;
 
-class SilentUserInterface : public UserInterface {
-public:
-    Answer showMessage(const Message&) override { return Answer::Ok; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest&) override { return {}; }
-    std::optional<QString> askSaveFile(const SaveDialogRequest&) override { return {}; }
-    void beep() override {}
-    void processEvents() override {}
-    void pushBusyCursor() override {}
-    void popBusyCursor() override {}
-
-protected:
-    void exitProcess(int code) override { std::exit(code); }
-};
+using bench::SilentUserInterface;
 
 QByteArray coordinate(int i, int spread)
 {

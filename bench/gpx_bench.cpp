@@ -3,6 +3,7 @@
 // as seconds and as a ratio to the bare tokenisation of the same file in the same run.
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
+#include "support/SilentUserInterface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,20 +35,7 @@ constexpr int kWaypointCount = 32767;
 // Each figure is the best of this many runs, so one hiccup of a shared machine does not decide it.
 constexpr int kRuns = 3;
 
-class SilentUserInterface : public UserInterface {
-public:
-    Answer showMessage(const Message&) override { return Answer::Ok; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest&) override { return {}; }
-    std::optional<QString> askSaveFile(const SaveDialogRequest&) override { return {}; }
-    void beep() override {}
-    void processEvents() override {}
-    void pushBusyCursor() override {}
-    void popBusyCursor() override {}
-
-protected:
-    void exitProcess(int code) override { std::exit(code); }
-};
+using bench::SilentUserInterface;
 
 WaypointRecord generatedWaypoint(int i)
 {

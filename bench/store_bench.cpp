@@ -1,5 +1,7 @@
 // Time per store operation at 1,000 and at 32,767 waypoints; the two should stay within 2x.
+// Each operation works on a waypoint chosen at random, as a user jumps around a document.
 #include "app/WaypointOperations.h"
+#include "support/SilentUserInterface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,21 +10,6 @@
 namespace {
 
 using namespace wq;
-
-class SilentUserInterface : public UserInterface {
-public:
-    Answer showMessage(const Message&) override { return Answer::Ok; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest&) override { return {}; }
-    std::optional<QString> askSaveFile(const SaveDialogRequest&) override { return {}; }
-    void beep() override {}
-    void processEvents() override {}
-    void pushBusyCursor() override {}
-    void popBusyCursor() override {}
-
-protected:
-    void exitProcess(int code) override { std::exit(code); }
-};
 
 StoredWaypoint waypoint(int i)
 {
@@ -39,58 +26,59 @@ void fill(WaypointStore& store, int count)
         store.append(waypoint(i));
 }
 
+class StoreBench {
+public:
+    explicit StoreBench(int count) : count_(count) { fill(app.store, count); }
+
+    int randomPosition() { return 1 + int(random_() % unsigned(count_)); }
+    // The editor's copy of the waypoint the user picked.
+    WaypointRecord show(int position) { return StoredToRecord(app.store.at(position)); }
+
+    bench::SilentUserInterface ui;
+    HeadlessDocumentView view;
+    AppContext app{ui, view};
+
+private:
+    int count_;
+    std::mt19937 random_{1};
+};
+
 void LookupByKey(benchmark::State& state)
 {
-    WaypointStore store;
-    const int n = int(state.range(0));
-    fill(store, n);
-    std::mt19937 random(1);
+    StoreBench bench(int(state.range(0)));
     for (auto _ : state) {
-        const QString name = QStringLiteral("Waypoint number %1").arg(int(random() % n));
-        benchmark::DoNotOptimize(store.positionOf(name));
+        const QString name = QStringLiteral("Waypoint number %1").arg(bench.randomPosition() - 1);
+        benchmark::DoNotOptimize(bench.app.store.positionOf(name));
     }
 }
 
 void CommitInPlace(benchmark::State& state)
 {
-    SilentUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
-    const int n = int(state.range(0));
-    fill(app.store, n);
-    std::mt19937 random(2);
+    StoreBench bench(int(state.range(0)));
     for (auto _ : state) {
-        WaypointRecord r = StoredToRecord(app.store.at(1 + int(random() % n)));
-        r.City = r.City == QLatin1String("Dover") ? QStringLiteral("Deal") : QStringLiteral("Dover");
-        CommitWaypoint(app, r);
+        WaypointRecord edited = bench.show(bench.randomPosition());
+        edited.City = edited.City == QLatin1String("Dover") ? QStringLiteral("Deal") : QStringLiteral("Dover");
+        CommitWaypoint(bench.app, edited);
     }
 }
 
 void CommitWithRename(benchmark::State& state)
 {
-    SilentUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
-    const int n = int(state.range(0));
-    fill(app.store, n);
-    std::mt19937 random(3);
+    StoreBench bench(int(state.range(0)));
     int serial = 0;
     for (auto _ : state) {
-        WaypointRecord r = StoredToRecord(app.store.at(1 + int(random() % n)));
-        CommitWaypoint(app, r, QStringLiteral("Renamed %1").arg(serial++));
+        WaypointRecord edited = bench.show(bench.randomPosition());
+        CommitWaypoint(bench.app, edited, QStringLiteral("Renamed %1").arg(serial++));
     }
 }
 
 void DeleteCurrentThenAppend(benchmark::State& state)
 {
-    WaypointStore store;
-    const int n = int(state.range(0));
-    fill(store, n);
-    std::mt19937 random(4);
-    int serial = n;
+    StoreBench bench(int(state.range(0)));
+    int serial = int(state.range(0));
     for (auto _ : state) {
-        store.removeAt(1 + int(random() % n));
-        store.append(waypoint(serial++));
+        bench.app.store.removeAt(bench.randomPosition());
+        bench.app.store.append(waypoint(serial++));
     }
 }
 

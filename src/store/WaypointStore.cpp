@@ -1,50 +1,180 @@
 #include "store/WaypointStore.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <bit>
+
 namespace wq {
 
 namespace {
+
 int lowBit(int i)
 {
     return i & -i;
 }
+
+constexpr qsizetype kSmallestBucketCount = 64;
+
 } // namespace
 
-QString WaypointStore::keyOf(QStringView name)
+WaypointStore::Key WaypointStore::makeKey(QStringView name)
 {
-    // Plain ASCII names, nearly all of them, are lowered in one pass into the key's own buffer.
-    QString key(name.size(), Qt::Uninitialized);
-    QChar* out = key.data();
+    Key key;
+    // Plain ASCII names, nearly all of them, are lowered in one pass.
+    key.text.resize(name.size());
+    char16_t* out = key.text.data();
     for (const QChar c : name) {
         const char16_t code = c.unicode();
         if (code >= 0x80) {
             // Upper-casing first applies the full mappings (ß → SS), so folding afterwards
             // matches "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
-            return name.toString().toUpper().toCaseFolded();
+            const QString folded = name.toString().toUpper().toCaseFolded();
+            key.text.resize(folded.size());
+            std::copy_n(folded.utf16(), folded.size(), key.text.data());
+            break;
         }
-        *out++ = (code >= u'A' && code <= u'Z') ? QChar(char16_t(code + (u'a' - u'A'))) : c;
+        *out++ = (code >= u'A' && code <= u'Z') ? char16_t(code + (u'a' - u'A')) : code;
     }
+    key.hash = quint32(qHash(key.view(), QHashSeed::globalSeed()));
     return key;
+}
+
+QString WaypointStore::keyOf(QStringView name)
+{
+    const Key key = makeKey(name);
+    return key.view().toString();
+}
+
+qsizetype WaypointStore::appendKeyText(QStringView text)
+{
+    const qsizetype start = qsizetype(keyText_.size());
+    auto length = quint64(text.size());
+    for (qsizetype unit = 0; unit < kKeyLengthUnits; ++unit, length >>= 16)
+        keyText_.push_back(char16_t(length & 0xFFFF));
+    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
+    return start;
+}
+
+QStringView WaypointStore::keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart)
+{
+    const char16_t* key = keyText.data() + keyStart;
+    quint64 length = 0;
+    for (qsizetype unit = kKeyLengthUnits - 1; unit >= 0; --unit)
+        length = (length << 16) | key[unit];
+    return QStringView(key + kKeyLengthUnits, qsizetype(length));
+}
+
+WaypointStore::Probe WaypointStore::probe(const Key& key) const
+{
+    const qsizetype mask = qsizetype(buckets_.size()) - 1;
+    for (qsizetype i = key.hash & mask;; i = (i + 1) & mask) {
+        const Bucket& bucket = buckets_[i];
+        if (bucket.slot == kFreeBucket)
+            return {i, false};
+        if (bucket.hash == key.hash && keyTextAt(keyText_, bucket.keyStart) == key.view())
+            return {i, true};
+    }
+}
+
+std::optional<int> WaypointStore::slotOf(const QString& name) const
+{
+    if (liveCount_ == 0)
+        return std::nullopt;
+    const Probe found = probe(makeKey(name));
+    if (!found.found)
+        return std::nullopt;
+    return buckets_[found.bucket].slot;
+}
+
+qsizetype WaypointStore::bucketOfSlot(int slot) const
+{
+    const qsizetype mask = qsizetype(buckets_.size()) - 1;
+    qsizetype i = slots_[slot].keyHash & mask;
+    while (buckets_[i].slot != slot)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void WaypointStore::reserveBucketFor(int keyCount)
+{
+    const qsizetype wanted = std::max(kSmallestBucketCount, qsizetype(std::bit_ceil(2 * size_t(keyCount))));
+    if (qsizetype(buckets_.size()) >= wanted)
+        return;
+    buckets_.assign(size_t(wanted), Bucket{});
+    for (int slot = 0; slot < int(slots_.size()); ++slot) {
+        if (slots_[slot].record)
+            placeInBuckets(Bucket{slots_[slot].keyHash, slot, slots_[slot].keyStart});
+    }
+}
+
+void WaypointStore::placeInBuckets(const Bucket& bucket)
+{
+    const qsizetype mask = qsizetype(buckets_.size()) - 1;
+    qsizetype i = bucket.hash & mask;
+    while (buckets_[i].slot != kFreeBucket)
+        i = (i + 1) & mask;
+    buckets_[i] = bucket;
+}
+
+void WaypointStore::eraseBucket(qsizetype bucket)
+{
+    // Backward shift: later members of the probe run move up so that no probe stops early.
+    const qsizetype mask = qsizetype(buckets_.size()) - 1;
+    qsizetype hole = bucket;
+    for (qsizetype i = (hole + 1) & mask; buckets_[i].slot != kFreeBucket; i = (i + 1) & mask) {
+        const qsizetype home = buckets_[i].hash & mask;
+        const bool homeAfterHole = ((i - home) & mask) < ((i - hole) & mask);
+        if (!homeAfterHole) {
+            buckets_[hole] = buckets_[i];
+            hole = i;
+        }
+    }
+    buckets_[hole] = Bucket{};
+}
+
+WaypointStore::Slot WaypointStore::keyedSlot(const Key& key, std::unique_ptr<StoredWaypoint> record)
+{
+    return Slot{appendKeyText(key.view()), key.hash, std::move(record)};
+}
+
+void WaypointStore::rekey(int slot, const Key& key)
+{
+    Slot& target = slots_[slot];
+    eraseBucket(bucketOfSlot(slot));
+    ++deadKeys_;
+    target.keyStart = appendKeyText(key.view());
+    target.keyHash = key.hash;
+    placeInBuckets(Bucket{key.hash, slot, target.keyStart});
+}
+
+void WaypointStore::dropSlot(int slot)
+{
+    eraseBucket(bucketOfSlot(slot));
+    slots_[slot].record.reset();
+    ++deadKeys_;
+    fenwickAdd(slot, -1);
+    --liveCount_;
+    compactIfSparse();
 }
 
 bool WaypointStore::contains(const QString& name) const
 {
-    return slotOfKey_.contains(keyOf(name));
+    return slotOf(name).has_value();
 }
 
 std::optional<int> WaypointStore::positionOf(const QString& name) const
 {
-    const auto it = slotOfKey_.constFind(keyOf(name));
-    if (it == slotOfKey_.cend())
+    const std::optional<int> slot = slotOf(name);
+    if (!slot)
         return std::nullopt;
-    return positionOfSlot(*it);
+    return positionOfSlot(*slot);
 }
 
 const StoredWaypoint* WaypointStore::find(const QString& name) const
 {
-    const auto it = slotOfKey_.constFind(keyOf(name));
-    if (it == slotOfKey_.cend())
-        return nullptr;
-    return slots_[*it].record.get();
+    const std::optional<int> slot = slotOf(name);
+    return slot ? slots_[*slot].record.get() : nullptr;
 }
 
 const StoredWaypoint& WaypointStore::at(int position) const
@@ -59,14 +189,15 @@ WaypointStore::Result WaypointStore::append(StoredWaypoint record)
 
 WaypointStore::Result WaypointStore::append(std::unique_ptr<StoredWaypoint> stored)
 {
-    QString key = keyOf(nameOf(*stored));
-    // One hash lookup both tells a taken name and claims a free one.
-    const qsizetype keysBefore = slotOfKey_.size();
-    int& slotOfNewKey = slotOfKey_[key];
-    if (slotOfKey_.size() == keysBefore)
+    reserveBucketFor(liveCount_ + 1);
+    const Key key = makeKey(nameOf(*stored));
+    // One probe both tells a taken name and finds the bucket for a free one.
+    const Probe found = probe(key);
+    if (found.found)
         return Result::DuplicateKey;
-    slotOfNewKey = int(slots_.size());
-    pushKeyedSlot(Slot{std::move(key), std::move(stored)});
+    Slot slot = keyedSlot(key, std::move(stored));
+    buckets_[found.bucket] = Bucket{key.hash, int(slots_.size()), slot.keyStart};
+    pushSlot(std::move(slot));
     return Result::Done;
 }
 
@@ -74,15 +205,13 @@ WaypointStore::Result WaypointStore::insertBefore(int position, StoredWaypoint r
 {
     if (position < 1 || position > liveCount_)
         return position == liveCount_ + 1 ? append(std::move(record)) : Result::NoSuchRecord;
-    if (contains(nameOf(record)))
+    const Key key = makeKey(nameOf(record));
+    if (probe(key).found)
         return Result::DuplicateKey;
     // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here.
     const int slot = slotOfPosition(position);
-    std::vector<Slot> entries = std::move(slots_);
-    QString key = keyOf(nameOf(record));
-    entries.insert(entries.begin() + slot,
-                 Slot{std::move(key), std::make_unique<StoredWaypoint>(std::move(record))});
-    rebuild(std::move(entries));
+    slots_.insert(slots_.begin() + slot, keyedSlot(key, std::make_unique<StoredWaypoint>(std::move(record))));
+    rebuild();
     return Result::Done;
 }
 
@@ -100,31 +229,23 @@ WaypointStore::Result WaypointStore::replaceAt(int position, StoredWaypoint reco
     if (position < 1 || position > liveCount_)
         return Result::NoSuchRecord;
     const int slot = slotOfPosition(position);
-    Slot& target = slots_[slot];
-    QString newKey = keyOf(nameOf(record));
-    if (newKey != target.key) {
-        if (slotOfKey_.contains(newKey))
+    const Key key = makeKey(nameOf(record));
+    if (key.view() != keyTextAt(keyText_, slots_[slot].keyStart)) {
+        if (probe(key).found)
             return Result::DuplicateKey;
-        slotOfKey_.remove(target.key);
-        slotOfKey_.insert(newKey, slot);
-        target.key = std::move(newKey);
+        rekey(slot, key);
     }
-    *target.record = std::move(record);
+    *slots_[slot].record = std::move(record);
+    compactIfSparse();
     return Result::Done;
 }
 
 WaypointStore::Result WaypointStore::removeKey(const QString& name)
 {
-    const auto it = slotOfKey_.constFind(keyOf(name));
-    if (it == slotOfKey_.cend())
+    const std::optional<int> slot = slotOf(name);
+    if (!slot)
         return Result::NoSuchRecord;
-    const int slot = *it;
-    slotOfKey_.erase(it);
-    slots_[slot].record.reset();
-    slots_[slot].key.clear();
-    fenwickAdd(slot, -1);
-    --liveCount_;
-    compactIfSparse();
+    dropSlot(*slot);
     return Result::Done;
 }
 
@@ -132,14 +253,17 @@ WaypointStore::Result WaypointStore::removeAt(int position)
 {
     if (position < 1 || position > liveCount_)
         return Result::NoSuchRecord;
-    return removeKey(nameOf(at(position)));
+    dropSlot(slotOfPosition(position));
+    return Result::Done;
 }
 
 void WaypointStore::clear()
 {
     slots_.clear();
     fenwick_.clear();
-    slotOfKey_.clear();
+    buckets_.clear();
+    keyText_.clear();
+    deadKeys_ = 0;
     liveCount_ = 0;
 }
 
@@ -195,33 +319,34 @@ void WaypointStore::fenwickPushBack()
 
 void WaypointStore::pushSlot(Slot slot)
 {
-    slotOfKey_.insert(slot.key, int(slots_.size()));
-    pushKeyedSlot(std::move(slot));
-}
-
-void WaypointStore::pushKeyedSlot(Slot slot)
-{
     slots_.push_back(std::move(slot));
     fenwickPushBack();
     ++liveCount_;
 }
 
-void WaypointStore::rebuild(std::vector<Slot> entries)
+void WaypointStore::rebuild()
 {
+    std::vector<Slot> entries = std::move(slots_);
+    const std::vector<char16_t> oldKeyText = std::move(keyText_);
     clear();
     slots_.reserve(entries.size());
-    slotOfKey_.reserve(qsizetype(entries.size()));
-    for (auto& slot : entries) {
-        if (slot.record)
-            pushSlot(std::move(slot));
+    for (Slot& entry : entries) {
+        if (!entry.record)
+            continue;
+        const qsizetype oldStart = entry.keyStart;
+        const auto text = oldKeyText.cbegin() + oldStart;
+        const auto end = text + kKeyLengthUnits + keyTextAt(oldKeyText, oldStart).size();
+        entry.keyStart = qsizetype(keyText_.size());
+        keyText_.insert(keyText_.end(), text, end);
+        pushSlot(std::move(entry));
     }
+    reserveBucketFor(liveCount_);
 }
 
 void WaypointStore::compactIfSparse()
 {
-    const int holes = int(slots_.size()) - liveCount_;
-    if (holes > 64 && holes > liveCount_)
-        rebuild(std::move(slots_));
+    if (deadKeys_ > 64 && deadKeys_ > liveCount_)
+        rebuild();
 }
 
 } // namespace wq

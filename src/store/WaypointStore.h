@@ -2,8 +2,8 @@
 
 #include "store/WaypointRecord.h"
 
-#include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,9 +14,14 @@ namespace wq {
 // are the records' names and compare without regard to letter case (full Unicode case folding).
 //
 // Records sit in slots that never move on delete: a removed record leaves a hole, and a Fenwick
-// tree over the slots turns positions into slots and back in O(log n). Holes are squeezed out
-// once they outnumber the records, so lookups, commits in place, appends and deletes stay O(1)
-// or O(log n) on average at any size.
+// tree over the slots turns positions into slots and back in O(log n). Holes, and the key texts
+// of removed and renamed records, are squeezed out once they outnumber the records, so lookups,
+// commits in place, appends and deletes stay O(1) or O(log n) on average at any size.
+//
+// The name index is kept in two flat arrays, hash buckets and the folded key texts side by side,
+// rather than in a node-per-key hash: a lookup in the largest document then reads two places in
+// a few hundred memory pages instead of a page per record, which keeps its cost close to that
+// in a small document.
 class WaypointStore {
 public:
     enum class Result { Done, DuplicateKey, NoSuchRecord };
@@ -50,30 +55,67 @@ public:
         }
     }
 
+    // The folded form under which a name is keyed.
     static QString keyOf(QStringView name);
 
 private:
-    // A removed record leaves its slot empty until the next compaction.
+    // A record and where its folded key stands in keyText_. A removed record leaves its slot
+    // empty until the next compaction.
     struct Slot {
-        QString key;
+        qsizetype keyStart = 0;
+        quint32 keyHash = 0;
         std::unique_ptr<StoredWaypoint> record;
     };
+    // Open addressing with linear probing. The hash is kept so that probing compares texts only
+    // on a hash match and growing never reads a text; the key's place so that the comparison
+    // goes straight to the text.
+    struct Bucket {
+        quint32 hash = 0;
+        qint32 slot = kFreeBucket;
+        qsizetype keyStart = 0;
+    };
+    static constexpr qint32 kFreeBucket = -1;
+    struct Key {
+        QVarLengthArray<char16_t, 64> text;
+        quint32 hash = 0;
+        QStringView view() const { return QStringView(text.constData(), text.size()); }
+    };
+    // Where a probe for a key ended: on the key's bucket, or on the free bucket it would take.
+    struct Probe {
+        qsizetype bucket;
+        bool found;
+    };
 
+    static Key makeKey(QStringView name);
     static QString nameOf(const StoredWaypoint& record) { return record[Cell::Name].toString(); }
+    // Each key in keyText_ is its length in kKeyLengthUnits code units, then its text.
+    static constexpr qsizetype kKeyLengthUnits = 4;
+    qsizetype appendKeyText(QStringView text);
+    static QStringView keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart);
+    Probe probe(const Key& key) const;
+    std::optional<int> slotOf(const QString& name) const;
+    qsizetype bucketOfSlot(int slot) const;
+    void reserveBucketFor(int keyCount);
+    void placeInBuckets(const Bucket& bucket);
+    void eraseBucket(qsizetype bucket);
+    Slot keyedSlot(const Key& key, std::unique_ptr<StoredWaypoint> record);
+    void rekey(int slot, const Key& key);
+    void dropSlot(int slot);
+
     int slotOfPosition(int position) const;
     int positionOfSlot(int slot) const;
     void fenwickAdd(int slot, int delta);
     int fenwickPrefix(int slotCount) const;
     void fenwickPushBack();
     void pushSlot(Slot slot);
-    // Adds a slot whose key is in slotOfKey_ already.
-    void pushKeyedSlot(Slot slot);
-    void rebuild(std::vector<Slot> entries);
+    void rebuild();
     void compactIfSparse();
 
     std::vector<Slot> slots_;
     std::vector<int> fenwick_; // 1-based over slots
-    QHash<QString, int> slotOfKey_;
+    std::vector<Bucket> buckets_; // a power of two in size, at most half used
+    std::vector<char16_t> keyText_;
+    int deadKeys_ = 0; // keys in keyText_ of removed or renamed records
     int liveCount_ = 0;
 };
 

@@ -67,39 +67,64 @@ TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
 }
 
 // Random operations against a plain list: positions and lookups must agree after every step,
-// through the holes deletes leave and the compaction that squeezes them out.
+// through the holes deletes leave, the key texts renames leave behind, and the compactions that
+// squeeze both out.
 TEST(WaypointStore, AgreesWithAPlainListUnderRandomOperations)
 {
     WaypointStore store;
     QStringList model;
+    QStringList gone;
     std::mt19937 random(7);
     int next = 0;
-    for (int step = 0; step < 5000; ++step) {
-        const int choice = int(random() % 10);
+    const auto freshName = [&next] {
+        const int serial = next++;
+        return (serial % 7 == 0 ? QStringLiteral("Straße %1") : QStringLiteral("W%1")).arg(serial);
+    };
+    const auto anyPosition = [&] { return 1 + int(random() % model.size()); };
+    for (int step = 0; step < 8000; ++step) {
+        const int choice = int(random() % 12);
         if (choice < 5 || model.isEmpty()) {
-            const QString name = QStringLiteral("W%1").arg(next++);
-            store.append(named(name));
+            const QString name = freshName();
+            ASSERT_EQ(store.append(named(name)), WaypointStore::Result::Done);
             model << name;
-        } else if (choice < 9) {
-            const int position = 1 + int(random() % model.size());
-            store.removeAt(position);
-            model.removeAt(position - 1);
-        } else {
-            const int position = 1 + int(random() % model.size());
-            const QString name = QStringLiteral("W%1").arg(next++);
-            store.replaceAt(position, named(name));
+        } else if (choice < 8) {
+            const int position = anyPosition();
+            ASSERT_EQ(store.removeAt(position), WaypointStore::Result::Done);
+            gone << model.takeAt(position - 1);
+        } else if (choice < 10) {
+            const int position = anyPosition();
+            const QString name = random() % 2 ? freshName() : model[position - 1].toUpper();
+            ASSERT_EQ(store.replaceAt(position, named(name)), WaypointStore::Result::Done);
             model[position - 1] = name;
+        } else if (choice < 11) {
+            const int position = anyPosition();
+            const QString name = !gone.isEmpty() && random() % 2 ? gone.takeLast() : freshName();
+            ASSERT_EQ(store.insertBefore(position, named(name)), WaypointStore::Result::Done);
+            model.insert(position - 1, name);
+        } else {
+            const int position = anyPosition();
+            const QString other = model[int(random() % model.size())];
+            ASSERT_EQ(store.replaceAt(position, named(other.toLower())),
+                      other == model[position - 1] ? WaypointStore::Result::Done
+                                                    : WaypointStore::Result::DuplicateKey);
+            if (other == model[position - 1])
+                model[position - 1] = other.toLower();
         }
         ASSERT_EQ(store.count(), model.size());
         if (!model.isEmpty()) {
-            const int probe = 1 + int(random() % model.size());
+            const int probe = anyPosition();
             ASSERT_EQ(store.at(probe)[Cell::Name].toString(), model[probe - 1]);
-            ASSERT_EQ(store.positionOf(model[probe - 1]), probe);
+            ASSERT_EQ(store.positionOf(model[probe - 1].toLower()), probe);
+        }
+        if (!gone.isEmpty() && !model.contains(gone.last(), Qt::CaseInsensitive)) {
+            ASSERT_FALSE(store.contains(gone.last()));
         }
     }
     EXPECT_EQ(namesInOrder(store), model);
     store.clear();
     EXPECT_TRUE(store.isEmpty());
+    EXPECT_FALSE(store.contains(QStringLiteral("W1")));
+    EXPECT_EQ(store.append(named(QStringLiteral("W1"))), WaypointStore::Result::Done);
 }
 
 } // namespace wq

@@ -88,6 +88,19 @@ QString missingInfoText(const WaypointRecord& r)
            + variantText(r.Longitude) + u'"';
 }
 
+// Whether a number in the file is its stored text as the writer puts it, "." standing for the
+// locale's decimal symbol: a file in another form differs, a file read in another locale does not.
+bool isWrittenForm(QStringView fileText, QStringView stored, QChar decimalSymbol)
+{
+    if (fileText.size() != stored.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (fileText[i] != (stored[i] == decimalSymbol ? QChar(u'.') : stored[i]))
+            return false;
+    }
+    return true;
+}
+
 // The elements the reader acts on, by local name.
 enum class Tag {
     Gpx, Text, Name, Ele, Link, Sym, Cmt, Desc, PhoneNumber, Proximity,
@@ -161,7 +174,7 @@ public:
         : app_(app), reading_(reading),
           baseCount_(app.document.Merging ? app.document.WaypointCount : 0),
           undoOptions_{app.settings.Page1MoreText, app.placeholderImagePath},
-          pending_(emptyWaypoint())
+          blank_(blankWaypoint()), pending_(blank_)
     {
     }
 
@@ -241,10 +254,18 @@ public:
     }
 
 private:
-    WaypointRecord emptyWaypoint() const
+    // What a waypoint holds before its elements are read: numbers in the locale's form, as the
+    // editor stores them, so that showing and leaving a waypoint whose file has no elevation or
+    // proximity changes nothing.
+    WaypointRecord blankWaypoint() const
     {
+        const QChar symbol = app_.decimalSymbol;
         WaypointRecord r;
         r.NodeColour = app_.document.Merging ? kColourRed : kColourBlue;
+        r.Latitude = formatCoordinate(0, symbol);
+        r.Longitude = formatCoordinate(0, symbol);
+        r.Elevation = formatElevation(0, symbol);
+        r.Proximity = formatProximity(0, symbol);
         return r;
     }
 
@@ -334,7 +355,7 @@ private:
     void readElevation(QStringView text)
     {
         const QString elevation = formatLeadingNumber(text, 2, app_.decimalSymbol);
-        if (text != elevation)
+        if (!isWrittenForm(text, elevation, app_.decimalSymbol))
             reading_.changed = true;
         pending_.Elevation = elevation;
     }
@@ -342,7 +363,7 @@ private:
     void readProximity(QStringView text)
     {
         const QString proximity = formatLeadingNumber(text, 1, app_.decimalSymbol);
-        if (text != proximity)
+        if (!isWrittenForm(text, proximity, app_.decimalSymbol))
             reading_.changed = true;
         pending_.Proximity = proximity;
     }
@@ -433,7 +454,7 @@ private:
     QString storedCoordinate(QStringView text)
     {
         QString stored = formatLeadingNumber(text, 6, app_.decimalSymbol);
-        if (text != stored)
+        if (!isWrittenForm(text, stored, app_.decimalSymbol))
             reading_.changed = true;
         return stored;
     }
@@ -475,7 +496,7 @@ private:
         }
         if (waypointCount() == kMaxWaypoints)
             return fail(kOverflowError, QStringLiteral("Overflow"));
-        WaypointRecord record = std::exchange(pending_, emptyWaypoint());
+        WaypointRecord record = std::exchange(pending_, blank_);
         if (!resolveDuplicateName(record, app_.duplicatePolicy(), reading_.renameCounter,
                                   [this](const QString& name) { return isTaken(name); }))
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
@@ -504,6 +525,7 @@ private:
     GpxReading& reading_;
     const int baseCount_;
     const DeviceUndoOptions undoOptions_;
+    const WaypointRecord blank_;
     WaypointRecord pending_;
     QSet<QString> stagedKeys_;
     bool declaredWindows1252_ = false;

@@ -49,10 +49,12 @@ QString WaypointStore::keyOf(QStringView name)
 qsizetype WaypointStore::appendKeyText(QStringView text)
 {
     const qsizetype start = qsizetype(keyText_.size());
+    keyText_.resize(std::size_t(start + kKeyLengthUnits + text.size()));
+    char16_t* out = keyText_.data() + start;
     auto length = quint64(text.size());
     for (qsizetype unit = 0; unit < kKeyLengthUnits; ++unit, length >>= 16)
-        keyText_.push_back(char16_t(length & 0xFFFF));
-    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
+        *out++ = char16_t(length & 0xFFFF);
+    std::copy_n(text.utf16(), text.size(), out);
     return start;
 }
 
@@ -313,8 +315,10 @@ void WaypointStore::fenwickPushBack()
     if (fenwick_.empty())
         fenwick_.push_back(0);
     const int i = int(fenwick_.size());
-    // Node i covers the slots (i - lowBit(i), i]: the new record plus what is live before it.
-    fenwick_.push_back(1 + fenwickPrefix(i - 1) - fenwickPrefix(i - lowBit(i)));
+    // Node i covers the slots (i - lowBit(i), i]: the new record plus what is live before it,
+    // which is all of them while no record has been removed.
+    const bool noHoles = liveCount_ == int(slots_.size()) - 1;
+    fenwick_.push_back(noHoles ? lowBit(i) : 1 + fenwickPrefix(i - 1) - fenwickPrefix(i - lowBit(i)));
 }
 
 void WaypointStore::pushSlot(Slot slot)

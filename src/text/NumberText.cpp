@@ -257,6 +257,53 @@ QString fixedPointText(bool negative, std::string_view digits, int decimals, QCh
     return text;
 }
 
+// The value of `text` when formatLeadingNumber gives it back as it is: an optional minus, an
+// integer part without needless zeros, then "." and exactly `decimals` digits, at most 15
+// significant digits and not a minus zero. Its digits then make an integer below 2^53, so one
+// division by an exact power of ten gives the correctly rounded value.
+std::optional<double> valueInFixedFormat(QStringView text, int decimals)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    constexpr qsizetype kMaxSignificant = 15;
+    if (decimals < 0 || decimals >= qsizetype(std::size(kPowersOfTen)))
+        return std::nullopt;
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    qsizetype i = negative ? 1 : 0;
+    const qsizetype integerStart = i;
+    std::uint64_t mantissa = 0;
+    qsizetype significant = 0;
+    const auto takeDigits = [&] {
+        for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
+            mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+            if (mantissa != 0 && ++significant > kMaxSignificant)
+                return false;
+        }
+        return true;
+    };
+    if (!takeDigits())
+        return std::nullopt;
+    const qsizetype integerLength = i - integerStart;
+    if (integerLength == 0 || (integerLength > 1 && text[integerStart] == u'0'))
+        return std::nullopt;
+    if (decimals > 0) {
+        if (i >= text.size() || text[i] != u'.')
+            return std::nullopt;
+        const qsizetype fractionStart = ++i;
+        if (!takeDigits() || i - fractionStart != decimals)
+            return std::nullopt;
+    }
+    if (i != text.size() || (negative && mantissa == 0))
+        return std::nullopt;
+    const double value = double(mantissa) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+// Whether formatLeadingNumber may give `text` back as it is.
+bool keepsFixedFormat(QStringView text, int decimals, QChar decimalSymbol)
+{
+    return (decimals == 0 || decimalSymbol == u'.') && valueInFixedFormat(text, decimals);
+}
+
 } // namespace
 
 double leadingNumber(QStringView text)
@@ -306,7 +353,9 @@ QString formatNumber(double value, int decimals, QChar decimalSymbol)
     return fixedPointText(significant.negative, digits, decimals, decimalSymbol);
 }
 
-QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
+namespace {
+
+QString formatDigitsAsWritten(QStringView text, int decimals, QChar decimalSymbol)
 {
     const NumberParts parts = splitLeadingNumber(text);
     const qsizetype firstInteger = firstNonZero(parts.integerDigits);
@@ -338,6 +387,32 @@ QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
         incrementInPlace(digits, end);
     return fixedPointText(parts.negative, std::string_view(digits, std::size_t(end - digits)),
                           decimals, decimalSymbol);
+}
+
+} // namespace
+
+QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol)
+{
+    if (keepsFixedFormat(text, decimals, decimalSymbol))
+        return text.toString();
+    return formatDigitsAsWritten(text, decimals, decimalSymbol);
+}
+
+QString formatLeadingNumber(const QString& text, int decimals, QChar decimalSymbol)
+{
+    if (keepsFixedFormat(text, decimals, decimalSymbol))
+        return text;
+    return formatDigitsAsWritten(text, decimals, decimalSymbol);
+}
+
+FieldNumber readFieldNumber(const QString& field, int decimals, QChar decimalSymbol)
+{
+    if (decimals == 0 || decimalSymbol == u'.') {
+        if (const std::optional<double> value = valueInFixedFormat(field, decimals))
+            return FieldNumber{true, *value, field};
+    }
+    return FieldNumber{readsAsNumber(field, u'.'), leadingNumber(field),
+                       formatDigitsAsWritten(field, decimals, decimalSymbol)};
 }
 
 QString textWithCount(QStringView prefix, int count)

@@ -24,6 +24,18 @@ QString formatNumber(double value, int decimals, QChar decimalSymbol);
 // when there are at most 15 significant ones and no exponent (the double would give those same
 // digits back), which spares the binary round trip for the numbers files usually hold.
 QString formatLeadingNumber(QStringView text, int decimals, QChar decimalSymbol);
+// The same; a text that is already in the fixed format comes back shared, without a copy.
+QString formatLeadingNumber(const QString& text, int decimals, QChar decimalSymbol);
+
+// A number field as the readers take it, in one pass for a field already in the fixed format:
+// whether it reads as a number with "." as separator (readsAsNumber), the value of its leading
+// number (leadingNumber) and its text in the fixed format (formatLeadingNumber).
+struct FieldNumber {
+    bool isNumber = false;
+    double value = 0.0;
+    QString text;
+};
+FieldNumber readFieldNumber(const QString& field, int decimals, QChar decimalSymbol);
 
 // The fixed formats of the waypoint fields.
 inline QString formatCoordinate(double value, QChar decimalSymbol) { return formatNumber(value, 6, decimalSymbol); }

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -36,7 +37,7 @@ TEST(FormatLeadingNumber, RoundsTheDigitsAsWritten)
             << c.text;
 }
 
-TEST(FormatLeadingNumber, GivesWhatFormattingTheReadValueGives)
+TEST(FormatLeadingNumber, GivesWhatReadingAndFormattingTheValueGive)
 {
     // Texts of every shape files hold, long and short, with and without exponents.
     std::mt19937 random(7);
@@ -46,6 +47,10 @@ TEST(FormatLeadingNumber, GivesWhatFormattingTheReadValueGives)
             text += QChar(u'0' + int(random() % 10));
         return text;
     };
+    // And texts at the edge of the fixed format, which may come back as they are.
+    QStringList texts = {"-0.000000", "0.000000", "-0", "0", "00.000000", "-12.500000", "0.000001",
+                         "123456789.123456", "1234567890.123456", "0.123456789012345678",
+                         "999999999999999", "9999999999999999", "12.50000", "12.5000000", "1.0"};
     for (int i = 0; i < 20000; ++i) {
         QString text = (random() % 3 == 0) ? QStringLiteral("-") : QString();
         text += digits(int(random() % 5));
@@ -53,12 +58,27 @@ TEST(FormatLeadingNumber, GivesWhatFormattingTheReadValueGives)
             text += u'.' + digits(int(random() % 18));
         if (random() % 10 == 0)
             text += QStringLiteral("e") + QString::number(int(random() % 9) - 4);
+        texts << text;
+    }
+    for (const QString& text : texts) {
         for (const int decimals : {0, 1, 2, 6}) {
-            ASSERT_EQ(formatLeadingNumber(text, decimals, u'.'),
-                      formatNumber(leadingNumber(text), decimals, u'.'))
+            const QString expected = formatNumber(leadingNumber(text), decimals, u'.');
+            ASSERT_EQ(formatLeadingNumber(text, decimals, u'.'), expected)
                 << text.toStdString() << " with " << decimals << " decimals";
+            ASSERT_EQ(formatLeadingNumber(QStringView(text), decimals, u'.'), expected) << text.toStdString();
+            const FieldNumber field = readFieldNumber(text, decimals, u'.');
+            ASSERT_EQ(field.text, expected) << text.toStdString();
+            ASSERT_EQ(field.isNumber, readsAsNumber(text, u'.')) << text.toStdString();
+            ASSERT_EQ(field.value, leadingNumber(text)) << text.toStdString();
         }
     }
+}
+
+TEST(FormatLeadingNumber, TextAlreadyInTheFixedFormatIsNotCopied)
+{
+    const QString coordinate = QString::fromLatin1("-51.507200");
+    EXPECT_TRUE(formatLeadingNumber(coordinate, 6, u'.').isSharedWith(coordinate));
+    EXPECT_EQ(formatLeadingNumber(coordinate, 6, u','), "-51,507200");
 }
 
 } // namespace wq

@@ -2,6 +2,7 @@
 
 #include "app/WaypointOperations.h"
 #include "formats/csv/CsvRows.h"
+#include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
 
@@ -36,14 +37,6 @@ struct ReaderError {
 
 using ReadOutcome = std::optional<ReaderError>;
 
-// An absent or empty field reads as missing, and so does a coordinate that is not a number.
-bool isMissing(const QStringList& fields, int index)
-{
-    if (index >= fields.size() || fields[index].isEmpty())
-        return true;
-    return index < 2 && !readsAsNumber(fields[index], u'.');
-}
-
 bool longitudeInRange(double value)
 {
     return value > -180.0 && value < 180.0;
@@ -54,20 +47,28 @@ bool latitudeInRange(double value)
     return value >= -90.0 && value <= 90.0;
 }
 
+// The field without blanks around it, shared with the field when it has none.
+QString trimmedField(const QString& field)
+{
+    const QStringView trimmed = QStringView(field).trimmed();
+    return trimmed.size() == field.size() ? field : trimmed.toString();
+}
+
 // The trimmed name; a number after its first "@" is split off as the proximity speed, any other
 // text after an "@" stays part of the name. A name that reads as a number gets its "#".
 void takeNameAndSpeed(const QString& field, WaypointRecord& record, QChar decimalSymbol)
 {
-    QString name = field.trimmed();
+    const QStringView name = QStringView(field).trimmed();
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
-        const QStringView speed = QStringView(name).sliced(at + 1);
+        const QStringView speed = name.sliced(at + 1);
         if (readsAsNumber(speed, u'.')) {
             record.Speed = formatLeadingNumber(speed, 0, decimalSymbol);
-            name.truncate(at);
+            record.Name = markNumericName(name.first(at).toString(), decimalSymbol);
+            return;
         }
     }
-    record.Name = markNumericName(name, decimalSymbol);
+    record.Name = markNumericName(trimmedField(field), decimalSymbol);
 }
 
 QString quoted(const QString& text)
@@ -133,25 +134,29 @@ private:
         return std::nullopt;
     }
 
+    // An absent or empty field reads as missing, and so does a coordinate that is not a number:
+    // such a row is passed over.
     ReadOutcome readRow(const QStringList& fields, bool firstRow)
     {
-        if (isMissing(fields, 0) || isMissing(fields, 1) || isMissing(fields, 2))
+        if (fields.size() < 3 || fields[2].isEmpty())
             return std::nullopt;
-        WaypointRecord record; // red, selected, symbol "Information", like every CSV waypoint
-        const double longitude = leadingNumber(fields[0]);
-        if (!longitudeInRange(longitude))
+        // Formatted from the text, which gives the digits of the value read, only sooner.
+        FieldNumber longitude = readFieldNumber(fields[0], 6, app_.decimalSymbol);
+        FieldNumber latitude = readFieldNumber(fields[1], 6, app_.decimalSymbol);
+        if (!longitude.isNumber || !latitude.isNumber)
+            return std::nullopt;
+        if (!longitudeInRange(longitude.value))
             return rangeFailure(firstRow, kLongitudeError, QStringLiteral("Encountered Longitude="),
                                 fields[0]);
-        // Formatted from the text, which gives the digits of the value read, only sooner.
-        record.Longitude = formatLeadingNumber(fields[0], 6, app_.decimalSymbol);
-        const double latitude = leadingNumber(fields[1]);
-        if (!latitudeInRange(latitude))
+        if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 fields[1]);
-        record.Latitude = formatLeadingNumber(fields[1], 6, app_.decimalSymbol);
+        WaypointRecord record; // red, selected, symbol "Information", like every CSV waypoint
+        record.Longitude = std::move(longitude.text);
+        record.Latitude = std::move(latitude.text);
         takeNameAndSpeed(fields[2], record, app_.decimalSymbol);
         if (fields.size() > 3)
-            record.Description = fields[3].trimmed();
+            record.Description = trimmedField(fields[3]);
         if (record.Name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(record));
         placeComment(record);
@@ -200,7 +205,7 @@ private:
         doc.WaypointCount = qint16(app_.store.count());
         if (doc.WaypointCount % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", doc.WaypointCount));
+        app_.view.setLoadingProgress(progressText_.withCount(doc.WaypointCount));
         doc.CurrentIndex = 1;
         return std::nullopt;
     }
@@ -253,6 +258,7 @@ private:
 
     AppContext& app_;
     const QString path_;
+    CountedText progressText_{u"Total Waypoints: "};
 };
 
 void prepareNewDocument(AppContext& app)

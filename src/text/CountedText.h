@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace wq {
+
+// A prefix followed by a count, for texts shown after every record read ("Total Waypoints: 12").
+// The text is rewritten in place while nobody else holds it, so a reading whose progress goes
+// nowhere (no window) allocates nothing per record; a label that keeps a copy gets a fresh one.
+class CountedText {
+public:
+    explicit CountedText(QStringView prefix);
+    const QString& withCount(int count);
+
+private:
+    QString text_;
+    qsizetype prefixLength_;
+};
+
+} // namespace wq

@@ -1,0 +1,19 @@
+#include "text/CountedText.h"
+
+#include <gtest/gtest.h>
+
+namespace wq {
+
+TEST(CountedText, EachCountReplacesTheLastAndCopiesKeepTheirText)
+{
+    CountedText progress(u"Total Waypoints: ");
+    EXPECT_EQ(progress.withCount(9), "Total Waypoints: 9");
+    EXPECT_EQ(progress.withCount(10), "Total Waypoints: 10");
+    const QString shown = progress.withCount(32767);
+    EXPECT_EQ(progress.withCount(5), "Total Waypoints: 5");
+    EXPECT_EQ(shown, "Total Waypoints: 32767") << "a label's copy is not rewritten";
+    EXPECT_EQ(progress.withCount(-2147483647 - 1), "Total Waypoints: -2147483648");
+    EXPECT_EQ(progress.withCount(0), "Total Waypoints: 0");
+}
+
+} // namespace wq

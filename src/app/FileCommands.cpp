@@ -266,7 +266,7 @@ void NewDocument(AppContext& app)
     }
     forgetDocument(app);
     app.store.clear();
-    WaypointRecord first;
+    WaypointRecord first = blankWaypoint(app.decimalSymbol);
     first.Name = QStringLiteral("Waypoint - you can rename this");
     first.NodeColour = kColourBlue;
     app.store.append(RecordToStored(first));

@@ -74,7 +74,7 @@ bool CreateWaypoint(AppContext& app, const QString& name)
         app.ui.message(MessageIcon::Warning, QStringLiteral("Waypoint of that name already exists"));
         return false;
     }
-    WaypointRecord record;
+    WaypointRecord record = blankWaypoint(app.decimalSymbol);
     record.Name = newName;
     record.NodeColour = kColourRed;
     if (app.store.append(RecordToStored(record)) != WaypointStore::Result::Done)

@@ -1,5 +1,7 @@
 #include "store/WaypointRecord.h"
 
+#include "text/NumberText.h"
+
 namespace wq {
 
 namespace {
@@ -50,6 +52,17 @@ QString variantText(const QVariant& value)
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
+}
+
+WaypointRecord blankWaypoint(QChar decimalSymbol)
+{
+    WaypointRecord r;
+    r.Latitude = formatCoordinate(0, decimalSymbol);
+    r.Longitude = formatCoordinate(0, decimalSymbol);
+    r.Elevation = formatElevation(0, decimalSymbol);
+    r.Proximity = formatProximity(0, decimalSymbol);
+    r.Speed = formatSpeed(0, decimalSymbol);
+    return r;
 }
 
 StoredWaypoint RecordToStored(const WaypointRecord& r)

@@ -54,6 +54,10 @@ enum : int {
 // The stored form of a record: cell i holds field i.
 using StoredWaypoint = std::array<QVariant, kStoredCellCount>;
 
+// A new waypoint's record with its zero numbers in the locale's form, as the editor keeps them,
+// so that showing and leaving a waypoint nobody edited changes nothing.
+WaypointRecord blankWaypoint(QChar decimalSymbol);
+
 StoredWaypoint RecordToStored(const WaypointRecord& record);
 WaypointRecord StoredToRecord(const StoredWaypoint& stored);
 // Cell by cell: numbers numerically (true counts as -1), texts case-sensitively, a number

@@ -122,6 +122,13 @@ TEST_F(WaypointOperationsTest, CreateAsksTrimsMarksNumbersAndRefusesDuplicates)
     EXPECT_FALSE(CreateWaypoint(app)) << "cancelled";
     EXPECT_EQ(ui.messages.size(), messagesBefore);
     EXPECT_EQ(app.store.count(), 2);
+
+    app.decimalSymbol = u',';
+    ui.inputs = {QString("Quay")};
+    ASSERT_TRUE(CreateWaypoint(app));
+    EXPECT_EQ(app.CurrentWaypoint.Latitude, "0,000000") << "numbers in the locale's form";
+    EXPECT_EQ(app.CurrentWaypoint.Elevation, "0,00");
+    EXPECT_EQ(app.CurrentWaypoint.Proximity, "0,0");
 }
 
 TEST_F(WaypointOperationsTest, EmptyLoadedDocumentGetsOneWaypoint)

@@ -151,7 +151,7 @@ private:
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 fields[1]);
-        WaypointRecord record; // red, selected, symbol "Information", like every CSV waypoint
+        WaypointRecord record = blank_; // red, selected, symbol "Information"
         record.Longitude = std::move(longitude.text);
         record.Latitude = std::move(latitude.text);
         takeNameAndSpeed(fields[2], record, app_.decimalSymbol);
@@ -258,6 +258,7 @@ private:
 
     AppContext& app_;
     const QString path_;
+    const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol);
     CountedText progressText_{u"Total Waypoints: "};
 };
 

@@ -259,13 +259,8 @@ private:
     // proximity changes nothing.
     WaypointRecord blankWaypoint() const
     {
-        const QChar symbol = app_.decimalSymbol;
-        WaypointRecord r;
+        WaypointRecord r = wq::blankWaypoint(app_.decimalSymbol);
         r.NodeColour = app_.document.Merging ? kColourRed : kColourBlue;
-        r.Latitude = formatCoordinate(0, symbol);
-        r.Longitude = formatCoordinate(0, symbol);
-        r.Elevation = formatElevation(0, symbol);
-        r.Proximity = formatProximity(0, symbol);
         return r;
     }
 

@@ -112,7 +112,7 @@ public:
 private:
     void resetPending()
     {
-        pending_ = WaypointRecord{};
+        pending_ = blank_;
         pending_.NodeColour = merging_ ? kColourRed : kColourBlue;
         coordinatesSeen_ = false;
     }
@@ -223,6 +223,7 @@ private:
     const int countBefore_;
     int renameCounter_;
     bool declaredWindows1252_ = false;
+    const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol);
     WaypointRecord pending_;
     bool coordinatesSeen_ = false;
     WaypointStore staged_;

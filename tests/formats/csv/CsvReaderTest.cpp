@@ -92,12 +92,15 @@ TEST_F(CsvReaderTest, ReadsEachRowIntoARedWaypoint)
     ASSERT_TRUE(open("-0.1276,51.5072,London, Big city \r\n2.35,48.8566,Paris\r\n"));
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(names(), QStringList({"London", "Paris"}));
-    WaypointRecord expected;
+    WaypointRecord expected = blankWaypoint(u',');
     expected.Name = QStringLiteral("London");
     expected.Longitude = QStringLiteral("-0,127600");
     expected.Latitude = QStringLiteral("51,507200");
     expected.StreetAddress1 = QStringLiteral("Big city"); // the comment moves to the address
     EXPECT_EQ(at(1), expected);
+    // The numbers the file lacks are in the locale's form, as the editor would leave them.
+    EXPECT_EQ(variantText(at(1).Elevation), "0,00");
+    EXPECT_EQ(variantText(at(1).Proximity), "0,0");
     EXPECT_EQ(at(2).NodeColour, kColourRed);
 
     const DocumentState& doc = app.document;

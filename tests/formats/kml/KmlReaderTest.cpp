@@ -167,6 +167,10 @@ TEST_F(KmlReaderTest, CoordinatesAreReadWithOrWithoutAltitude)
     ASSERT_TRUE(open(kml(pointPlacemark("P", "1.5,2.25,3"))));
     EXPECT_EQ(at(1).Longitude, "1,500000");
     EXPECT_EQ(at(1).Elevation, "3,00");
+    // What the file lacks is in the locale's form too, as the editor would leave it.
+    ASSERT_TRUE(open(kml(pointPlacemark("P", "1.5,2.25"))));
+    EXPECT_EQ(at(1).Elevation, "0,00");
+    EXPECT_EQ(at(1).Proximity, "0,0");
 }
 
 TEST_F(KmlReaderTest, CoordinatesOutOfRangeEndTheOpen)

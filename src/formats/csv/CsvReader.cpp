@@ -1,6 +1,7 @@
 #include "formats/csv/CsvReader.h"
 
 #include "app/WaypointOperations.h"
+#include "formats/common/ReadingDocument.h"
 #include "formats/csv/CsvRows.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
@@ -214,7 +215,8 @@ private:
     // merging, and the message names the file and the driver's number.
     ReadOutcome driverFailure(int number, const QString& description)
     {
-        forgetFileUnlessMerging();
+        if (!app_.document.Merging)
+            forgetFile(app_.document);
         app_.ui.message(MessageIcon::Critical, QStringLiteral("Error: ") + QString::number(number)
                                                    + QStringLiteral(" occurred, accessing ") + path_
                                                    + kLineBreak + description);
@@ -246,62 +248,11 @@ private:
                                                  + QStringLiteral("There are no waypoints in it.")};
     }
 
-    void forgetFileUnlessMerging()
-    {
-        DocumentState& doc = app_.document;
-        if (doc.Merging)
-            return;
-        doc.Loaded = false;
-        doc.FileName.clear();
-        doc.ReadOnly = false;
-    }
-
     AppContext& app_;
     const QString path_;
     const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol);
     CountedText progressText_{u"Total Waypoints: "};
 };
-
-void prepareNewDocument(AppContext& app)
-{
-    app.store.clear();
-    DocumentState& doc = app.document;
-    doc.WaypointCount = 0;
-    doc.CurrentIndex = 0;
-    doc.SelectedCount = 0;
-    for (Control control : {Control::EditorFrame, Control::Tree, Control::DeleteWaypoint,
-                            Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Merge,
-                            Control::Export, Control::GoogleEarth})
-        app.view.setEnabled(control, false);
-}
-
-// A failed open leaves no document behind.
-void dropDocument(AppContext& app)
-{
-    app.store.clear();
-    DocumentState& doc = app.document;
-    doc.WaypointCount = 0;
-    doc.CurrentIndex = 0;
-    doc.SelectedCount = 0;
-    doc.Loaded = false;
-    doc.FileName.clear();
-    doc.ReadOnly = false;
-}
-
-// After a failure: a merge keeps the document and the rows added before the failure, and the
-// tree shows them; an open drops everything it read.
-void settleAfterFailure(AppContext& app, bool rebuildEmptyTree)
-{
-    if (app.document.Merging) {
-        BuildTree(app, false);
-        return;
-    }
-    dropDocument(app);
-    if (rebuildEmptyTree)
-        BuildTree(app, false);
-    else
-        app.view.setEnabled(Control::Merge, false);
-}
 
 void report(AppContext& app, const QString& text)
 {
@@ -312,8 +263,10 @@ void report(AppContext& app, const QString& text)
 
 bool OpenCSV(AppContext& app)
 {
-    if (!app.document.Merging)
-        prepareNewDocument(app);
+    if (!app.document.Merging) {
+        emptyStore(app);
+        setReadingControlsEnabled(app.view, false);
+    }
     const ReadOutcome failure = CsvParse(app).run();
     if (!failure) {
         app.document.Loaded = true;

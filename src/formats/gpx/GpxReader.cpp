@@ -2,6 +2,7 @@
 
 #include "app/Product.h"
 #include "app/WaypointOperations.h"
+#include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/NumberText.h"
@@ -527,22 +528,6 @@ private:
     bool laterVersionWarned_ = false;
 };
 
-void setReadingControlsEnabled(DocumentView& view, bool on)
-{
-    for (Control c : {Control::EditorFrame, Control::Tree, Control::DeleteWaypoint,
-                      Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Merge,
-                      Control::Export, Control::GoogleEarth})
-        view.setEnabled(c, on);
-}
-
-void emptyStore(AppContext& app)
-{
-    app.store.clear();
-    app.document.WaypointCount = 0;
-    app.document.CurrentIndex = 0;
-    app.document.SelectedCount = 0;
-}
-
 void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<StoredWaypoint>>& waypoints)
 {
     DocumentState& doc = app.document;
@@ -575,17 +560,13 @@ void reportReaderError(AppContext& app, const ReaderError& error)
         app.ui.message(MessageIcon::Critical, error.description);
         if (!doc.Merging) {
             emptyStore(app);
-            doc.Loaded = false;
-            doc.FileName.clear();
-            doc.ReadOnly = false;
+            forgetFile(doc);
         }
         BuildTree(app, false);
         break;
     case kDuplicateNameError:
         // The duplicate rule closes the document before the reading stops.
-        doc.Loaded = false;
-        doc.FileName.clear();
-        doc.ReadOnly = false;
+        forgetFile(doc);
         app.ui.message(MessageIcon::Critical,
                        error.description + kCrLf
                            + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));

@@ -2,6 +2,7 @@
 
 #include "app/Product.h"
 #include "app/WaypointOperations.h"
+#include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "text/NumberText.h"
 #include "text/Windows1252.h"
@@ -231,19 +232,6 @@ private:
     std::optional<ReaderError> failure_;
 };
 
-void prepareNewDocument(AppContext& app)
-{
-    app.store.clear();
-    DocumentState& doc = app.document;
-    doc.WaypointCount = 0;
-    doc.CurrentIndex = 0;
-    doc.SelectedCount = 0;
-    for (Control control : {Control::EditorFrame, Control::Tree, Control::DeleteWaypoint,
-                            Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Merge,
-                            Control::Export, Control::GoogleEarth})
-        app.view.setEnabled(control, false);
-}
-
 void applyCollected(AppContext& app, PlacemarkCollector& collector)
 {
     for (const QString& report : collector.placelessReports())
@@ -258,34 +246,6 @@ void applyCollected(AppContext& app, PlacemarkCollector& collector)
     }
     app.renameCounters.kml = collector.renameCounter();
     app.document.WaypointCount = qint16(app.store.count());
-}
-
-// A failed open leaves no document behind.
-void dropDocument(AppContext& app)
-{
-    app.store.clear();
-    DocumentState& doc = app.document;
-    doc.WaypointCount = 0;
-    doc.CurrentIndex = 0;
-    doc.SelectedCount = 0;
-    doc.Loaded = false;
-    doc.FileName.clear();
-    doc.ReadOnly = false;
-}
-
-// A merge keeps the document with the placemarks read before the failure, and the tree shows
-// them. An open drops what it read; `emptyTree` refills the tree at once.
-void settleAfterFailure(AppContext& app, bool emptyTree)
-{
-    if (app.document.Merging) {
-        BuildTree(app, false);
-        return;
-    }
-    dropDocument(app);
-    if (emptyTree)
-        BuildTree(app, false);
-    else
-        app.view.setEnabled(Control::Merge, false);
 }
 
 void actOnFailure(AppContext& app, const ReaderError& failure)
@@ -329,8 +289,10 @@ bool OpenKML(AppContext& app)
         app.ui.message(MessageIcon::Warning, xmlLoadFailureText(QStringLiteral("KML"), *error));
         return false;
     }
-    if (!app.document.Merging)
-        prepareNewDocument(app);
+    if (!app.document.Merging) {
+        emptyStore(app);
+        setReadingControlsEnabled(app.view, false);
+    }
     applyCollected(app, collector);
     if (const std::optional<ReaderError>& failure = collector.failure()) {
         actOnFailure(app, *failure);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+namespace wq {
+
+// What the readers do to the document around a reading.
+
+// Switches the commands that must wait while a file is read off, or on again.
+void setReadingControlsEnabled(DocumentView& view, bool on);
+// Empties the store; no waypoint is counted, current or selected.
+void emptyStore(AppContext& app);
+// No file is loaded any more.
+void forgetFile(DocumentState& doc);
+// After a failed reading: a merge keeps its document and the tree shows it; an open lets go of
+// everything it read, refilling the (empty) tree at once when `rebuildEmptyTree`, otherwise
+// switching Merge off.
+void settleAfterFailure(AppContext& app, bool rebuildEmptyTree);
+
+} // namespace wq

@@ -1,0 +1,16 @@
+#include "support/PrivateHome.h"
+
+#include <QDir>
+
+namespace wq::test {
+
+PrivateHome::PrivateHome()
+{
+    const QDir home(home_.path());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    home.mkpath("tmp");
+    qputenv("TMPDIR", home.filePath("tmp").toUtf8());
+}
+
+} // namespace wq::test

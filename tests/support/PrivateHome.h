@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+namespace wq::test {
+
+// Points the settings, the desktop's data and the temporary folder at a private folder for as
+// long as it lives; made before anything reads them.
+class PrivateHome {
+public:
+    PrivateHome();
+
+private:
+    QTemporaryDir home_;
+};
+
+} // namespace wq::test

@@ -1,54 +1,27 @@
 #include "app/FileCommands.h"
 #include "formats/kml/KmlWriter.h"
 #include "support/FaultyFileSystem.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/SavedOverTest.h"
+#include "support/TemporaryFiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
+using test::contentOf;
 using test::FaultyFileSystem;
 using test::FileOperation;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::writeFile;
 
 // File|Save of a changed document over its previous version while the file system misbehaves.
-class SaveDocumentFaultTest : public testing::Test {
+class SaveDocumentFaultTest : public test::SavedOverTest {
 protected:
-    QTemporaryDir folder;
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
-    const QString target = folder.filePath(QStringLiteral("Cafes.gpx"));
-    const QString newFile = target + QStringLiteral(".NEW");
-    const QString oldFile = target + QStringLiteral(".OLD");
-    const QByteArray previous = "previous version";
-
     SaveDocumentFaultTest()
     {
-        for (int i = 0; i < 200; ++i) {
-            WaypointRecord r;
-            r.Name = QStringLiteral("Waypoint %1").arg(i);
-            r.Description = QStringLiteral("Somewhere worth a visit");
-            app.store.append(RecordToStored(r));
-        }
         DocumentState& doc = app.document;
-        doc.FileName = target;
         doc.Loaded = true;
         doc.Changed = true;
         doc.WaypointCount = doc.SelectedCount = 200;

@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,11 +130,9 @@ TEST(Settings, NativeStoreLivesInTheUserConfigFolderAndSurvivesGarbage)
     ASSERT_TRUE(QFile::exists(configFile()));
     EXPECT_EQ(loadSettings(native), s);
 
-    QFile file(configFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[Options]\nMetricMode=perhaps\nMinPhoneLen=1e400\nTargetDevice=@Variant(\\0\\0)\n"
-               "FlagDuplicates=0\n\xff\xfe garbage \x01\x02\n[Identification\n");
-    file.close();
+    test::writeFile(configFile(),
+                    "[Options]\nMetricMode=perhaps\nMinPhoneLen=1e400\nTargetDevice=@Variant(\\0\\0)\n"
+                    "FlagDuplicates=0\n\xff\xfe garbage \x01\x02\n[Identification\n");
     const Settings garbage = loadSettings(NativeSettingsStorage{});
     EXPECT_FALSE(garbage.MetricMode);
     EXPECT_EQ(garbage.MinPhoneLen, 7);

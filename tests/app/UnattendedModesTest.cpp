@@ -1,5 +1,6 @@
+#include "support/TemporaryFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,19 +24,15 @@ protected:
 
     void setOptions(const QByteArray& lines)
     {
-        QFile conf(home.filePath("config/Wayquill/Wayquill Editor.conf"));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[Options]\n" + lines);
+        wq::test::writeFile(home.filePath("config/Wayquill/Wayquill Editor.conf"),
+                            "[Options]\n" + lines);
     }
 
     void setTargetDevice(int code) { setOptions(QStringLiteral("TargetDevice=%1\n").arg(code).toLatin1()); }
 
     QString writeFile(const QString& name, const QByteArray& content)
     {
-        QFile file(home.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
+        return wq::test::writeFile(home.filePath(name), content);
     }
 
     int run(const QStringList& arguments)
@@ -51,13 +48,9 @@ protected:
         standardError = QString::fromLocal8Bit(program.readAllStandardError());
         return program.exitCode();
     }
-
-    static QByteArray contentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
+
+using wq::test::contentOf;
 
 const QByteArray kOwnFile =
     "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"

@@ -1,3 +1,5 @@
+#include "support/TemporaryFiles.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -9,11 +11,7 @@
 
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using wq::test::contentOf;
 
 // Runs the writer over target; gives how long it took, or -1 when it failed.
 qint64 writeCompletely(const QString& target, const QString& variant)

@@ -1,8 +1,8 @@
 #include "editor/FieldRules.h"
 #include "store/WaypointRecord.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,9 +153,7 @@ TEST(FieldRulesTest, TourGuideLinks)
     WaypointRecord w;
     w.Link = folder.path() + QDir::separator();
     EXPECT_FALSE(IsTourGuideLink(w));
-    QFile file(QDir(folder.path()).filePath("intro_TourGuide.MP3"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    test::writeFile(QDir(folder.path()).filePath("intro_TourGuide.MP3"), {});
     EXPECT_TRUE(IsTourGuideLink(w));
 }
 

@@ -1,7 +1,7 @@
 #include "app/AppContext.h"
 #include "options/OptionsModel.h"
 #include "shell/FileAssociation.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,11 +31,8 @@ public:
     void dissociate() override { registered = false, ++changes; }
 };
 
-class OptionsModelTest : public testing::Test {
+class OptionsModelTest : public test::AppTest<HeadlessDocumentView> {
 protected:
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     RecordingStorage storage;
     CountingAssociation association;
 

@@ -1,6 +1,7 @@
 #include "shell/DesktopEntry.h"
 #include "shell/FileAssociation.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,16 +39,10 @@ protected:
     void writeFile(const QString& relative, const QByteArray& bytes) const
     {
         QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        test::writeFile(path(relative), bytes);
     }
 
-    QByteArray readFile(const QString& relative) const
-    {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray readFile(const QString& relative) const { return test::contentOf(path(relative)); }
 
     Snapshot snapshot() const
     {

@@ -1,4 +1,5 @@
 #include "store/WaypointStore.h"
+#include "support/Waypoints.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,11 @@ namespace wq {
 
 namespace {
 
+using test::namesIn;
+
 StoredWaypoint named(const QString& name)
 {
-    WaypointRecord r;
-    r.Name = name;
-    return RecordToStored(r);
-}
-
-QStringList namesInOrder(const WaypointStore& store)
-{
-    QStringList names;
-    store.forEach([&names](const StoredWaypoint& w) { names << w[Cell::Name].toString(); });
-    return names;
+    return RecordToStored(test::waypoint(name));
 }
 
 } // namespace
@@ -35,7 +29,7 @@ TEST(WaypointStore, KeysIgnoreLetterCaseWithFullFolding)
     EXPECT_EQ(store.append(named("STRASSE")), WaypointStore::Result::DuplicateKey);
     EXPECT_EQ(store.append(named("home")), WaypointStore::Result::DuplicateKey);
     EXPECT_EQ(store.count(), 3) << "a refused add changes nothing";
-    EXPECT_EQ(namesInOrder(store), QStringList({"Café", "Straße", "Home"}));
+    EXPECT_EQ(namesIn(store), QStringList({"Café", "Straße", "Home"}));
     EXPECT_EQ(store.positionOf("HOME"), 3);
     EXPECT_EQ(store.positionOf("Nowhere"), std::nullopt);
     EXPECT_EQ(store.removeKey("Nowhere"), WaypointStore::Result::NoSuchRecord);
@@ -49,7 +43,7 @@ TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
 
     EXPECT_EQ(store.insertBefore(1, named("Z")), WaypointStore::Result::Done);
     EXPECT_EQ(store.insertAfter(2, named("Y")), WaypointStore::Result::Done);
-    EXPECT_EQ(namesInOrder(store), QStringList({"Z", "A", "Y", "B", "C"}));
+    EXPECT_EQ(namesIn(store), QStringList({"Z", "A", "Y", "B", "C"}));
     EXPECT_EQ(store.insertBefore(1, named("b")), WaypointStore::Result::DuplicateKey);
 
     EXPECT_EQ(store.replaceAt(3, named("X")), WaypointStore::Result::Done);
@@ -61,7 +55,7 @@ TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
 
     EXPECT_EQ(store.removeAt(1), WaypointStore::Result::Done);
     EXPECT_EQ(store.removeKey("c"), WaypointStore::Result::Done);
-    EXPECT_EQ(namesInOrder(store), QStringList({"A", "x", "B"}));
+    EXPECT_EQ(namesIn(store), QStringList({"A", "x", "B"}));
     EXPECT_EQ(store.positionOf("B"), 3);
     EXPECT_EQ(store.at(2)[Cell::Name].toString(), "x");
 }
@@ -120,7 +114,7 @@ TEST(WaypointStore, AgreesWithAPlainListUnderRandomOperations)
             ASSERT_FALSE(store.contains(gone.last()));
         }
     }
-    EXPECT_EQ(namesInOrder(store), model);
+    EXPECT_EQ(namesIn(store), model);
     store.clear();
     EXPECT_TRUE(store.isEmpty());
     EXPECT_FALSE(store.contains(QStringLiteral("W1")));

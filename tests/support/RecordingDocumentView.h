@@ -2,6 +2,7 @@
 
 #include "app/DocumentView.h"
 #include "store/WaypointStore.h"
+#include "support/Waypoints.h"
 
 #include <QMap>
 #include <QStringList>
@@ -30,8 +31,7 @@ public:
     {
         ++treeFills;
         lastFillSorted = sorted;
-        treeNames.clear();
-        store.forEach([this](const StoredWaypoint& w) { treeNames << w[Cell::Name].toString(); });
+        treeNames = namesIn(store);
     }
     void removeTreeNode(const QString& name) override { removedNodes << name; }
     void selectTreeNode(const QString& name) override { selectedNodes << name; }

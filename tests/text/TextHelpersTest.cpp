@@ -1,7 +1,7 @@
 #include "text/TextHelpers.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,11 +66,9 @@ TEST(TextHelpers, FullStoredPathMakesAbsoluteAndKeepsTheTypedCase)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("Points.gpx")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString file = test::writeFile(dir.filePath(QStringLiteral("Points.gpx")), {});
 
-    EXPECT_EQ(FullStoredPath(dir.path() + QStringLiteral("/sub/../Points.gpx")), file.fileName());
+    EXPECT_EQ(FullStoredPath(dir.path() + QStringLiteral("/sub/../Points.gpx")), file);
     EXPECT_EQ(FullStoredPath(dir.path() + QStringLiteral("/POINTS.GPX")),
               dir.path() + QStringLiteral("/POINTS.GPX"))
         << "a case-sensitive file system keeps the name as typed";

@@ -1,6 +1,5 @@
 #include "app/WaypointOperations.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorBinding.h"
 #include "ui/EditorFrame.h"
@@ -19,11 +18,8 @@ namespace wq {
 namespace {
 
 // The editor frame with its rules next to a stand-in tree, in an active window.
-class EditorRulesTest : public testing::Test {
+class EditorRulesTest : public test::AppTest<> {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
     QWidget window;
     QTreeWidget* tree = new QTreeWidget(&window);
     EditorFrame* frame = new EditorFrame(&window);

@@ -3,6 +3,7 @@
 #include "app/WaypointOperations.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -117,9 +117,7 @@ protected:
 
     void writeFile(const QString& name, const QByteArray& content) const
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        test::writeFile(path(name), content);
     }
 };
 

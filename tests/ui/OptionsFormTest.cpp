@@ -1,7 +1,7 @@
 #include "app/AppContext.h"
 #include "options/HelpTexts.h"
 #include "shell/FileAssociation.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
 #include "ui/OptionsForm.h"
 
 #include <QApplication>
@@ -45,11 +45,8 @@ public:
     void dissociate() override { registered = false; }
 };
 
-class OptionsFormTest : public testing::Test {
+class OptionsFormTest : public test::AppTest<HeadlessDocumentView> {
 protected:
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     RecordingStorage storage;
     FakeAssociation association;
 

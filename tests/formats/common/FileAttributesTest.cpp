@@ -1,4 +1,5 @@
 #include "formats/common/FileSystem.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,8 @@ TEST(FileAttributes, MapsFilesFoldersHiddenNamesAndPipes)
     const QString plain = dir.filePath("a.gpx");
     const QString hidden = dir.filePath(".b.gpx");
     const QString pipe = dir.filePath("pipe.gpx");
-    for (const QString& path : {plain, hidden}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (const QString& path : {plain, hidden})
+        test::writeFile(path, {});
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     const auto a = readFileAttributes(plain);

@@ -1,4 +1,5 @@
 #include "formats/common/FileSystem.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,7 @@ QFile::Permissions ownerAndOthers(const QString& path)
     return QFile::permissions(path) & (kOwnerOnly | kOthersRights);
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::contentOf;
 
 TEST(FileSystemTest, PrivateTempFolderIsCreatedForTheOwnerOnly)
 {
@@ -45,9 +42,7 @@ TEST(FileSystemTest, PrivateFolderRefusesWhatOthersCouldReach)
     dir.mkdir("private");
     QFile::setPermissions(dir.filePath("private"), kOwnerOnly);
     QFile::link(dir.filePath("private"), dir.filePath("link"));
-    QFile plain(dir.filePath("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
+    test::writeFile(dir.filePath("plain"), {});
 
     const struct {
         const char* name;
@@ -90,10 +85,7 @@ TEST(FileSystemTest, OutputFileIsNeverOpenedThroughASymbolicLink)
 {
     QTemporaryDir folder;
     const QString victim = folder.filePath("victim");
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("keep");
-    file.close();
+    test::writeFile(victim, "keep");
     QFile::link(victim, folder.filePath("link"));
 
     const OpenedOutput opened = realFileSystem().openOutput(folder.filePath("link"));

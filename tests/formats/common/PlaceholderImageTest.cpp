@@ -1,6 +1,7 @@
 #include "formats/common/PlaceholderImage.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,7 @@
 namespace wq {
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::contentOf;
 
 TEST(PlaceholderImageTest, IsAJpegStreamFollowedByFourZerosAndALineEnd)
 {
@@ -37,10 +34,7 @@ TEST(PlaceholderImageTest, IsWrittenOnceAndThenLeftAlone)
     ensurePlaceholderImage(path, ui, realFileSystem());
     EXPECT_EQ(contentOf(path), placeholderImageContent());
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("mine");
-    file.close();
+    test::writeFile(path, "mine");
     ensurePlaceholderImage(path, ui, realFileSystem());
 
     EXPECT_EQ(contentOf(path), "mine");

@@ -1,31 +1,21 @@
 #include "formats/common/SafeReplacement.h"
 #include "support/FaultyFileSystem.h"
+#include "support/ReplacedFile.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
+using test::contentOf;
 using test::FaultyFileSystem;
 using test::FileOperation;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::writeFile;
 
 void setFolderWritable(const QString& folder, bool writable)
 {
@@ -35,15 +25,12 @@ void setFolderWritable(const QString& folder, bool writable)
     QFile::setPermissions(folder, rights);
 }
 
-class SafeReplacementTest : public testing::Test {
+class SafeReplacementTest : public testing::Test, protected test::ReplacedFile {
 protected:
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("Cafes.gpx"));
-    const QString newFile = target + QStringLiteral(".NEW");
-    const QString oldFile = target + QStringLiteral(".OLD");
     test::ScriptedUserInterface ui;
     FaultyFileSystem fileSystem;
 
+    SafeReplacementTest() : ReplacedFile(QStringLiteral("Cafes.gpx")) {}
     ~SafeReplacementTest() override { setFolderWritable(folder.path(), true); }
 
     ReplacementOutcome save(const QByteArray& content)

@@ -1,45 +1,26 @@
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
 
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/SchemaCheck.h"
+#include "support/Waypoints.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
-const QString kSchema = QStringLiteral(WAYQUILL_SCHEMA_DIR "/gpx11-with-garmin-v3.xsd");
-
-QString schemaComplaints(const QStringList& files)
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  QStringList{"--nonet", "--noout", "--schema", kSchema} + files);
-    if (!xmllint.waitForFinished(120000))
-        return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
-    if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0)
-        return QString();
-    return QString::fromLocal8Bit(xmllint.readAllStandardError());
-}
-
 WaypointRecord named(const QString& name)
 {
-    WaypointRecord r;
-    r.Name = name;
-    r.Latitude = "51.280000";
-    r.Longitude = "-1.080000";
-    return r;
+    return test::waypoint(name, "51.280000", "-1.080000");
 }
 
 // Waypoints as the editor holds them, covering what the device steps move, pad and fill.
 std::vector<WaypointRecord> enteredWaypoints()
 {
-    WaypointRecord full = named(QString::fromUtf8("Zürich Café"));
-    full.Latitude = "47.376900";
-    full.Longitude = "8.541700";
-    full.Elevation = "408.00";
+    WaypointRecord full =
+        test::waypoint(QString::fromUtf8("Zürich Café"), "47.376900", "8.541700", "408.00");
     full.Description = "Fondue & <raclette> \"daily\"";
     full.Symbol = "Restaurant";
     full.StreetAddress1 = "Bahnhofstrasse 1";
@@ -93,12 +74,11 @@ bool sameNameButPadding(const QString& read, const QString& entered)
     return read == entered || read == entered + u'.' || read + u'.' == entered;
 }
 
-TEST(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
+class GpxRoundTripTest : public test::AppTest<HeadlessDocumentView> {};
+
+TEST_F(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
 {
     QTemporaryDir folder;
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     app.placeholderImagePath = "/var/tmp/wayquill/PlaceHolder.jpg";
     app.settings.ForceSymbolToInformation = false;
     const std::vector<WaypointRecord> entered = enteredWaypoints();
@@ -131,7 +111,7 @@ TEST(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
             }
         }
     }
-    EXPECT_EQ(schemaComplaints(files), QString());
+    EXPECT_EQ(test::schemaComplaints(test::kGpxSchema, files), QString());
 }
 
 } // namespace

@@ -1,54 +1,29 @@
 #include "formats/gpx/GpxWriter.h"
 
 #include "support/FaultyFileSystem.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/SavedOverTest.h"
+#include "support/TemporaryFiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
+using test::contentOf;
 using test::FaultyFileSystem;
 using test::FileOperation;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::writeFile;
 
 // A document being saved over its previous version while the file system misbehaves.
-class GpxWriterFaultTest : public testing::Test {
+class GpxWriterFaultTest : public test::SavedOverTest {
 protected:
-    QTemporaryDir folder;
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     FaultyFileSystem fileSystem;
-    const QString target = folder.filePath(QStringLiteral("Cafes.gpx"));
-    const QString newFile = target + QStringLiteral(".NEW");
-    const QByteArray previous = "previous version";
 
     GpxWriterFaultTest()
     {
-        app.document.FileName = target;
         app.fileSystem = &fileSystem;
-        for (int i = 0; i < 200; ++i) {
-            WaypointRecord r;
-            r.Name = QStringLiteral("Waypoint %1").arg(i);
-            r.Description = QStringLiteral("Somewhere worth a visit");
-            app.store.append(RecordToStored(r));
-        }
         writeFile(target, previous);
     }
 
@@ -110,7 +85,6 @@ TEST_F(GpxWriterFaultTest, WriteFailingMidwayLeavesThePartOnDisk)
 
 TEST_F(GpxWriterFaultTest, CancelledBackupEndsWithoutSuccessMessage)
 {
-    const QString oldFile = target + ".OLD";
     fileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
     fileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
     ui.answers = {Answer::Cancel};

@@ -1,46 +1,29 @@
 #include "formats/gpx/GpxWriter.h"
 
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/SchemaCheck.h"
+#include "support/Waypoints.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
-const QString kSchema = QStringLiteral(WAYQUILL_SCHEMA_DIR "/gpx11-with-garmin-v3.xsd");
-
-// Runs the schema check on all files at once; gives xmllint's complaints, empty when all pass.
-QString schemaComplaints(const QStringList& files)
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  QStringList{"--nonet", "--noout", "--schema", kSchema} + files);
-    if (!xmllint.waitForFinished(120000))
-        return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
-    if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0)
-        return QString();
-    return QString::fromLocal8Bit(xmllint.readAllStandardError());
-}
-
 // Every field empty but the coordinates, and every field set with the characters XML and the
 // code page make awkward.
 std::vector<WaypointRecord> awkwardWaypoints()
 {
-    WaypointRecord empty;
-    empty.Name = "E";
+    WaypointRecord empty = test::waypoint("E");
     empty.Elevation = "";
     empty.Symbol = "";
     empty.Proximity = "";
     empty.Speed = "";
 
-    WaypointRecord full;
-    full.Name = QString::fromUtf8("#A&B <C> \"D\" 'E' Zürich – Łódź ") + QChar(0x01);
-    full.Latitude = "-89.999999";
-    full.Longitude = "179.999999";
-    full.Elevation = "-12.50";
+    WaypointRecord full =
+        test::waypoint(QString::fromUtf8("#A&B <C> \"D\" 'E' Zürich – Łódź ") + QChar(0x01),
+                       "-89.999999", "179.999999", "-12.50");
     full.Description = QString::fromUtf8("<b>Bold</b> & \"quoted\" ‘text’ € ") + QChar(0xD83D)
         + QChar(0xDE00) + QChar(0xFFFF);
     full.Symbol = "Bar & Grill";
@@ -58,25 +41,20 @@ std::vector<WaypointRecord> awkwardWaypoints()
     full.Speed = "50";
     full.Link = "/srv/My \"Pictures\"/a&b <1>.jpg";
 
-    WaypointRecord described;
-    described.Name = "Described only";
-    described.Latitude = "10.000000";
-    described.Longitude = "-179.000000";
+    WaypointRecord described = test::waypoint("Described only", "10.000000", "-179.000000");
     described.Description = "No address here";
 
-    WaypointRecord web;
-    web.Name = "Web";
+    WaypointRecord web = test::waypoint("Web");
     web.Description = "Linked";
     web.Link = "https://example.org/?a=1&b=\"2\"";
     return {empty, full, described, web};
 }
 
-TEST(GpxWriterSchemaTest, EveryDeviceAndSettingWritesAValidFile)
+class GpxWriterSchemaTest : public test::AppTest<HeadlessDocumentView> {};
+
+TEST_F(GpxWriterSchemaTest, EveryDeviceAndSettingWritesAValidFile)
 {
     QTemporaryDir folder;
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     app.placeholderImagePath = "/var/tmp/wayquill/PlaceHolder.jpg";
     for (const WaypointRecord& r : awkwardWaypoints())
         ASSERT_EQ(app.store.append(RecordToStored(r)), WaypointStore::Result::Done);
@@ -94,17 +72,17 @@ TEST(GpxWriterSchemaTest, EveryDeviceAndSettingWritesAValidFile)
             files << app.document.FileName;
         }
     }
-    EXPECT_EQ(schemaComplaints(files), QString());
+    EXPECT_EQ(test::schemaComplaints(test::kGpxSchema, files), QString());
 }
 
-TEST(GpxWriterSchemaTest, GoldenFilesAreValid)
+TEST_F(GpxWriterSchemaTest, GoldenFilesAreValid)
 {
     const QDir golden(QStringLiteral(WAYQUILL_TEST_DATA "/formats/gpx/golden"));
     QStringList files;
     for (const QString& name : golden.entryList({"*.gpx"}, QDir::Files))
         files << golden.filePath(name);
     ASSERT_FALSE(files.isEmpty());
-    EXPECT_EQ(schemaComplaints(files), QString());
+    EXPECT_EQ(test::schemaComplaints(test::kGpxSchema, files), QString());
 }
 
 } // namespace

@@ -1,34 +1,27 @@
 #include "formats/gpx/GpxWriter.h"
 
 #include "formats/gpx/DeviceProfiles.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/ReplacedFile.h"
+#include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 #include "text/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
-const QString kPlaceholder = QStringLiteral("/var/tmp/wayquill/PlaceHolder.jpg");
+using test::contentOf;
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+const QString kPlaceholder = QStringLiteral("/var/tmp/wayquill/PlaceHolder.jpg");
 
 // The three waypoints of the golden files: an address with phones and a proximity alert, a
 // description without an address, and a numeric name with a speed alert, a fax and a link.
 WaypointRecord pub()
 {
-    WaypointRecord r;
-    r.Name = "Pub";
-    r.Latitude = "51.280000";
-    r.Longitude = "1.080000";
-    r.Elevation = "12.00";
+    WaypointRecord r = test::waypoint("Pub", "51.280000", "1.080000", "12.00");
     r.Description = "Real ale & food";
     r.Symbol = "Bar";
     r.StreetAddress1 = "1 High Street";
@@ -46,22 +39,14 @@ WaypointRecord pub()
 
 WaypointRecord station()
 {
-    WaypointRecord r;
-    r.Name = "Station";
-    r.Latitude = "51.274000";
-    r.Longitude = "1.075000";
-    r.Elevation = "9.50";
+    WaypointRecord r = test::waypoint("Station", "51.274000", "1.075000", "9.50");
     r.Description = QString::fromUtf8("Trains to <b>London</b> – café");
     return r;
 }
 
 WaypointRecord numbered()
 {
-    WaypointRecord r;
-    r.Name = "#123";
-    r.Latitude = "-33.865000";
-    r.Longitude = "-0.127500";
-    r.Elevation = "";
+    WaypointRecord r = test::waypoint("#123", "-33.865000", "-0.127500", "");
     r.Symbol = "Restaurant";
     r.Fax = "555 0199";
     r.Link = "/srv/My Pictures/a.jpg";
@@ -69,22 +54,9 @@ WaypointRecord numbered()
     return r;
 }
 
-WaypointRecord named(const QString& name)
-{
-    WaypointRecord r;
-    r.Name = name;
-    return r;
-}
-
-class GpxWriterTest : public testing::Test {
+class GpxWriterTest : public test::AppTest<HeadlessDocumentView>, protected test::ReplacedFile {
 protected:
-    QTemporaryDir folder;
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
-    const QString target = folder.filePath(QStringLiteral("Cafes.gpx"));
-
-    GpxWriterTest()
+    GpxWriterTest() : ReplacedFile(QStringLiteral("Cafes.gpx"))
     {
         app.document.FileName = target;
         app.placeholderImagePath = kPlaceholder;
@@ -192,9 +164,7 @@ TEST_F(GpxWriterTest, WritesTheGoldenFileOfEveryDevice)
 TEST_F(GpxWriterTest, LeavingWaypointsOutNeedsConfirmationAndKeepsThemOutOfTheFile)
 {
     add(pub());
-    WaypointRecord hidden = named("Hidden");
-    hidden.Latitude = "80.000000";
-    hidden.Longitude = "170.000000";
+    WaypointRecord hidden = test::waypoint("Hidden", "80.000000", "170.000000");
     hidden.Selected = false;
     add(hidden);
     add(numbered());
@@ -266,7 +236,7 @@ TEST_F(GpxWriterTest, NameLosesTheNumberMarkAndCarriesTheSpeedAlert)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         app.store.clear();
-        WaypointRecord r = named(c.name);
+        WaypointRecord r = test::waypoint(c.name);
         r.Speed = c.speed;
         add(r);
         ASSERT_TRUE(WriteGPX(app));
@@ -277,16 +247,10 @@ TEST_F(GpxWriterTest, NameLosesTheNumberMarkAndCarriesTheSpeedAlert)
 TEST_F(GpxWriterTest, CommaLocaleNumbersAreWrittenWithAPoint)
 {
     app.decimalSymbol = u',';
-    WaypointRecord r = named("Cafe");
-    r.Latitude = "51,500000";
-    r.Longitude = "-0,120000";
-    r.Elevation = "12,50";
+    WaypointRecord r = test::waypoint("Cafe", "51,500000", "-0,120000", "12,50");
     r.Proximity = "400,0";
     add(r);
-    WaypointRecord s = named("Inn");
-    s.Latitude = "-1,250000";
-    s.Longitude = "3,000000";
-    add(s);
+    add(test::waypoint("Inn", "-1,250000", "3,000000"));
 
     ASSERT_TRUE(WriteGPX(app));
 
@@ -300,9 +264,7 @@ TEST_F(GpxWriterTest, CommaLocaleNumbersAreWrittenWithAPoint)
 
 TEST_F(GpxWriterTest, LinksBecomeFileUrlsBareNamesOrStayWebAddresses)
 {
-    QFile beside(folder.filePath("a.jpg"));
-    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
-    beside.close();
+    test::writeFile(folder.filePath("a.jpg"), {});
     struct Case {
         bool simpleLinks;
         QString link;
@@ -325,7 +287,7 @@ TEST_F(GpxWriterTest, LinksBecomeFileUrlsBareNamesOrStayWebAddresses)
         SCOPED_TRACE(c.link.toStdString());
         app.store.clear();
         app.settings.WriteSimpleLinks = c.simpleLinks;
-        WaypointRecord r = named("Cafe");
+        WaypointRecord r = test::waypoint("Cafe");
         r.Link = c.link;
         add(r);
         ASSERT_TRUE(WriteGPX(app));
@@ -338,11 +300,11 @@ TEST_F(GpxWriterTest, DescriptionCautionNamesTheFirstWaypointOncePerWrite)
     app.settings.TargetDevice = 1;
     app.settings.PadWayPointNames = true;
     app.settings.DescriptionOnPage2 = false;
-    WaypointRecord inn = named("Inn");
+    WaypointRecord inn = test::waypoint("Inn");
     inn.Description = "Rooms";
     inn.Speed = "20";
     add(inn);
-    WaypointRecord mill = named("Mill");
+    WaypointRecord mill = test::waypoint("Mill");
     mill.Description = "Flour";
     add(mill);
     const QStringList once = {descriptionCautionText("Inn.@20"),
@@ -379,7 +341,7 @@ TEST_F(GpxWriterTest, CapacityNoteFollowsTheSelectionSizeWhenADeviceIsNamed)
         ui.messages.clear();
         app.settings.TargetDevice = c.device;
         for (int i = 0; i < c.count; ++i)
-            add(named(QStringLiteral("Waypoint %1").arg(i)));
+            add(test::waypoint(QStringLiteral("Waypoint %1").arg(i)));
         ASSERT_TRUE(WriteGPX(app));
         QStringList expected;
         if (!c.note.isEmpty())
@@ -409,7 +371,7 @@ TEST_F(GpxWriterTest, EveryTimeLineCarriesTheOneUtcTimeOfTheWrite)
 
 TEST_F(GpxWriterTest, TextsXmlForbidsAreLeftOut)
 {
-    WaypointRecord r = named(QStringLiteral("Bad") + QChar(0x01) + QStringLiteral("Name"));
+    WaypointRecord r = test::waypoint(QStringLiteral("Bad") + QChar(0x01) + QStringLiteral("Name"));
     r.Description = QStringLiteral("Tab\tkept") + QChar(0xFFFF) + QChar(0xD800);
     r.City = QStringLiteral("Bell") + QChar(0x07);
     add(r);

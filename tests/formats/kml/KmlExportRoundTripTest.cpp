@@ -1,19 +1,13 @@
 #include "formats/kml/KmlReader.h"
 #include "formats/kml/KmlWriter.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/Waypoints.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
-
-struct Document {
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-};
 
 // The lines of a placemark's address element as the reader keeps them: one text with "<br>"
 // after each line.
@@ -31,12 +25,8 @@ QStringList addressLines(const QString& address)
 
 TEST(KmlExportRoundTrip, ReaderGetsBackNamesCoordinatesAndAddressLines)
 {
-    Document exported;
-    WaypointRecord fish;
-    fish.Name = "Fish & Chips";
-    fish.Latitude = "51.507200";
-    fish.Longitude = "-0.127600";
-    fish.Elevation = "12.50";
+    test::TestApp<> exported;
+    WaypointRecord fish = test::waypoint("Fish & Chips", "51.507200", "-0.127600", "12.50");
     fish.StreetAddress1 = "1 High Street";
     fish.City = QStringLiteral("K\u00F6ln");
     fish.PostalCode = "SW1A 1AA";
@@ -44,10 +34,8 @@ TEST(KmlExportRoundTrip, ReaderGetsBackNamesCoordinatesAndAddressLines)
     fish.Email = "fish@example.org";
     fish.Description = "Cod & chips ]]> peas";
     fish.Link = "/srv/Photos/fish.jpg";
-    WaypointRecord plain;
-    plain.Name = QStringLiteral("Caf\u00E9 <Nord>");
-    plain.Latitude = "-33.856800";
-    plain.Longitude = "151.215300";
+    const WaypointRecord plain =
+        test::waypoint(QStringLiteral("Caf\u00E9 <Nord>"), "-33.856800", "151.215300");
     WaypointRecord skipped = plain;
     skipped.Name = "Not selected";
     skipped.Selected = false;
@@ -62,7 +50,7 @@ TEST(KmlExportRoundTrip, ReaderGetsBackNamesCoordinatesAndAddressLines)
         const QString path = folder.filePath(decorated ? "view.kml" : "export.kml");
         ASSERT_TRUE(WriteKML(exported.app, path, decorated));
 
-        Document read;
+        test::TestApp<> read;
         read.app.document.FileName = path;
         ASSERT_TRUE(OpenKML(read.app)) << read.ui.messageTexts().join('\n').toStdString();
         ASSERT_EQ(read.app.store.count(), 2);

@@ -1,12 +1,12 @@
 #include "formats/kml/KmlWriter.h"
+#include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/ReplacedFile.h"
+#include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,21 +16,10 @@
 namespace wq {
 namespace {
 
+using test::contentOf;
 using test::FaultyFileSystem;
 using test::FileOperation;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::writeFile;
 
 Message warning(const QString& text, const QString& caption = "Wayquill Editor")
 {
@@ -57,18 +46,13 @@ public:
     void validateUserInput() override { ++validations; }
 };
 
-class KmlWriterCommandsTest : public testing::Test {
+// The folder is made before TMPDIR is pointed into it, so it lies in the real temporary directory.
+class KmlWriterCommandsTest : public test::AppTest<CountingView>, protected test::ReplacedFile {
 protected:
-    // Made before TMPDIR is pointed into it, so it lies in the real temporary directory.
-    QTemporaryDir folder;
     const QByteArray savedTmpDir = qgetenv("TMPDIR");
-    test::ScriptedUserInterface ui;
-    CountingView view;
-    AppContext app{ui, view};
     FaultyFileSystem faultyFileSystem;
-    const QString target = folder.filePath("Cafes.kml");
 
-    KmlWriterCommandsTest()
+    KmlWriterCommandsTest() : ReplacedFile("Cafes.kml")
     {
         qputenv("TMPDIR", folder.path().toLocal8Bit());
         WaypointRecord cafe;
@@ -272,7 +256,6 @@ TEST_F(KmlWriterCommandsTest, ViewStopsWhenThePrivateFolderIsNotSafe)
 
 TEST_F(KmlWriterCommandsTest, WriteFailuresLeaveTheTargetAndAreNeverReportedAsWritten)
 {
-    const QString newFile = target + ".NEW";
     const struct {
         FileOperation operation;
         QString path;
@@ -308,8 +291,8 @@ TEST_F(KmlWriterCommandsTest, WriteFailuresLeaveTheTargetAndAreNeverReportedAsWr
 TEST_F(KmlWriterCommandsTest, DeclinedBackupAndFailedRenameAreNotReportedAsWritten)
 {
     writeFile(target, "old");
-    faultyFileSystem.failOn(FileOperation::HardLink, target + ".OLD", EACCES);
-    faultyFileSystem.failOn(FileOperation::Rename, target + ".OLD", EACCES);
+    faultyFileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
+    faultyFileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
     ui.answers = {Answer::Cancel};
     EXPECT_FALSE(WriteKML(app, target, false));
     ASSERT_EQ(ui.messages.size(), 1u);

@@ -1,34 +1,26 @@
 #include "formats/kml/KmlWriter.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/ReplacedFile.h"
+#include "support/SchemaCheck.h"
+#include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 #include "text/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using test::contentOf;
 
+// At the elevation written as the sample waypoints' comma locale has it, unless given.
 WaypointRecord waypoint(const QString& name, const QString& lat, const QString& lon,
                         const QString& elevation = QStringLiteral("0,00"))
 {
-    WaypointRecord r;
-    r.Name = name;
-    r.Latitude = lat;
-    r.Longitude = lon;
-    r.Elevation = elevation;
-    return r;
+    return test::waypoint(name, lat, lon, elevation);
 }
 
 // The texts of one child element of every placemark, in file order, as a KML reader sees them.
@@ -51,13 +43,9 @@ QStringList placemarkTexts(const QByteArray& kml, const QString& element)
     return texts;
 }
 
-class KmlWriterTest : public testing::Test {
+class KmlWriterTest : public test::AppTest<>, protected test::ReplacedFile {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("Out.kml"));
+    KmlWriterTest() : ReplacedFile(QStringLiteral("Out.kml")) {}
 
     void add(const WaypointRecord& record)
     {
@@ -231,12 +219,8 @@ TEST_F(KmlWriterTest, WrittenFileMeetsTheKmlSchemaApartFromTheLayoutsOwnDepartur
 {
     addSampleWaypoints();
     write(true);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--nonet", "--noout", "--schema",
-                              WAYQUILL_SCHEMA_DIR "/kml21.xsd", target});
-    ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint (libxml2-utils) is needed";
     const QStringList complaints =
-        QString::fromLocal8Bit(xmllint.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        test::schemaComplaints(test::kKmlSchema, {target}).split('\n', Qt::SkipEmptyParts);
 
     const QString duplicateId =
         "StyleMap', attribute 'id': 'waypoint' is not a valid value of the atomic type 'xs:ID'";

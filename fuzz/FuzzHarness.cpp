@@ -1,5 +1,9 @@
 #include "FuzzHarness.h"
 
+// Shared with the tests; neither header brings in GoogleTest.
+#include "../tests/support/FirstButtonAnswer.h"
+#include "../tests/support/OpenDocument.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,15 +14,7 @@ namespace wq::fuzz {
 
 Answer SilentUserInterface::showMessage(const Message& message)
 {
-    switch (message.buttons) {
-    case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
-        return Answer::Ok;
-    case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-        return Answer::Yes;
-    }
-    return Answer::Ok;
+    return test::firstButtonAnswer(message.buttons);
 }
 
 void SilentUserInterface::exitProcess(int exitCode)
@@ -89,12 +85,7 @@ void readBytesAsFile(QByteArrayView bytes, const QString& extension, Reader read
         readInto(app, path, read);
     }
     AppContext app{ui, view};
-    WaypointRecord kept;
-    kept.Name = QStringLiteral("Kept");
-    app.store.append(RecordToStored(kept));
-    app.document.WaypointCount = 1;
-    app.document.CurrentIndex = 1;
-    app.document.Loaded = true;
+    test::openDocument(app, {QStringLiteral("Kept")});
     app.document.Merging = true;
     app.settings.AutoRename = true;
     readInto(app, path, read);

@@ -1,30 +1,19 @@
 #include "app/TreeSelection.h"
 #include "app/WaypointOperations.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/OpenDocument.h"
 
 #include <gtest/gtest.h>
 
 namespace wq {
 namespace {
 
-class TreeSelectionTest : public testing::Test {
+class TreeSelectionTest : public test::AppTest<> {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-
     void load(const QStringList& names)
     {
-        for (const QString& n : names) {
-            WaypointRecord r;
-            r.Name = n;
-            app.store.append(RecordToStored(r));
-        }
-        app.document.Loaded = true;
-        app.document.WaypointCount = qint16(app.store.count());
-        app.document.SelectedCount = qint16(app.store.count());
-        app.document.CurrentIndex = 1;
+        test::openDocument(app, names);
+        app.document.SelectedCount = app.document.WaypointCount;
         ShowCurrentWaypoint(app);
     }
     bool selected(const QString& name) const { return (*app.store.find(name))[Cell::Selected].toBool(); }

@@ -1,6 +1,6 @@
 #include "app/WaypointOperations.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/OpenDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,12 @@ namespace wq {
 
 namespace {
 
-class WaypointOperationsTest : public testing::Test {
+class WaypointOperationsTest : public test::AppTest<> {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-
-    void load(std::initializer_list<const char*> names)
+    void load(const QStringList& names)
     {
-        for (const char* n : names) {
-            WaypointRecord r;
-            r.Name = n;
-            r.NodeColour = kColourBlue;
-            app.store.append(RecordToStored(r));
-        }
-        app.document.Loaded = true;
-        app.document.WaypointCount = qint16(app.store.count());
-        app.document.SelectedCount = qint16(app.store.count());
-        app.document.CurrentIndex = 1;
+        test::openDocument(app, names, kColourBlue);
+        app.document.SelectedCount = app.document.WaypointCount;
         ShowCurrentWaypoint(app);
     }
 };

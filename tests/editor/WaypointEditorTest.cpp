@@ -2,12 +2,12 @@
 
 #include "app/WaypointOperations.h"
 #include "editor/RecordingEditorWidgets.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/OpenDocument.h"
+#include "support/TemporaryFiles.h"
 #include "text/TextHelpers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,26 +22,15 @@ const QString kProximityQuestion = QStringLiteral(
     "Are you sure that the Proximity distance you entered is correct?\r\n"
     "It seems to be outside normal limits-but it may work on your intended target device.");
 
-class WaypointEditorTest : public testing::Test {
+class WaypointEditorTest : public test::AppTest<> {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
     test::RecordingEditorWidgets widgets;
-    AppContext app{ui, view};
     WaypointEditor editor{app, widgets};
 
-    void load(std::initializer_list<const char*> names, bool metric = true)
+    void load(const QStringList& names, bool metric = true)
     {
         app.settings.MetricMode = metric;
-        for (const char* n : names) {
-            WaypointRecord r;
-            r.Name = n;
-            r.NodeColour = kColourBlue;
-            app.store.append(RecordToStored(r));
-        }
-        app.document.Loaded = true;
-        app.document.WaypointCount = qint16(app.store.count());
-        app.document.CurrentIndex = 1;
+        test::openDocument(app, names, kColourBlue);
         ShowCurrentWaypoint(app);
         editor.show();
         app.document.Changed = false;
@@ -128,19 +117,26 @@ TEST_F(WaypointEditorTest, CoordinateBounds)
 TEST_F(WaypointEditorTest, ElevationAndProximityInFeet)
 {
     load({"A"}, false);
-    enter(2, "100");
-    EXPECT_EQ(app.CurrentWaypoint.Elevation, "30.48");
-    EXPECT_EQ(widgets.boxes[2], "100.00");
-    enter(2, "12-3");
-    EXPECT_EQ(app.CurrentWaypoint.Elevation, "30.48");
-    EXPECT_EQ(widgets.boxes[2], "100.00");
-    enter(2, "  ");
-    EXPECT_EQ(app.CurrentWaypoint.Elevation, "0.00");
-    EXPECT_EQ(widgets.boxes[2], "0.00");
-
-    enter(13, "1000");
-    EXPECT_EQ(app.CurrentWaypoint.Proximity, "304.8");
-    EXPECT_EQ(widgets.boxes[13], "1000.0");
+    // Entered one after the other: "12-3" leaves the value before it.
+    const struct {
+        int box;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } entries[] = {
+        {2, "100", "30.48", "100.00"},
+        {2, "12-3", "30.48", "100.00"},
+        {2, "  ", "0.00", "0.00"},
+        {13, "1000", "304.8", "1000.0"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.typed);
+        enter(e.box, e.typed);
+        const QVariant& stored =
+            e.box == 2 ? app.CurrentWaypoint.Elevation : app.CurrentWaypoint.Proximity;
+        EXPECT_EQ(stored, e.stored);
+        EXPECT_EQ(widgets.boxes[e.box], e.shown);
+    }
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -286,9 +282,7 @@ TEST_F(WaypointEditorTest, LinkValidationAndColours)
     load({"A"});
     QTemporaryDir folder;
     const QString picture = QDir(folder.path()).filePath("My Pictures.jpg");
-    QFile file(picture);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    test::writeFile(picture, {});
 
     enter(4, "file://" + PathToLink(picture, false));
     EXPECT_EQ(app.CurrentWaypoint.Link, picture);

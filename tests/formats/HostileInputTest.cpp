@@ -2,8 +2,12 @@
 #include "formats/csv/CsvReader.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/kml/KmlReader.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/AppFixture.h"
+#include "support/OpenDocument.h"
+#include "support/TemporaryFiles.h"
+#include "support/Utf16.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
@@ -89,33 +93,19 @@ void expectBoundedPeak(const char* what, const std::function<bool()>& work)
     std::printf("[ memory   ] %s: %lld KB\n", what, peak);
 }
 
-class HostileInputTest : public testing::Test {
+class HostileInputTest : public test::AppTest<HeadlessDocumentView> {
 protected:
-    test::ScriptedUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
     QTemporaryDir dir;
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return test::writeFile(dir.filePath(name), bytes);
     }
 
     // A document of two waypoints into which the file is merged.
     void openDocumentToMergeInto()
     {
-        for (const char* name : {"Home", "Work"}) {
-            WaypointRecord r;
-            r.Name = QString::fromLatin1(name);
-            app.store.append(RecordToStored(r));
-        }
-        app.document.WaypointCount = 2;
-        app.document.CurrentIndex = 1;
-        app.document.Loaded = true;
+        test::openDocument(app, {"Home", "Work"});
         app.document.Merging = true;
         app.settings.AutoRename = true;
     }
@@ -377,10 +367,8 @@ TEST_F(HostileInputTest, OpenWorkerRefusesPipesAndFoldersWithoutReading)
 
 TEST_F(HostileInputTest, Utf16CsvWithAnOddByteCountKeepsItsWholeRows)
 {
-    QByteArray bytes("\xff\xfe", 2);
-    for (QChar c : QStringLiteral("1.5,52.1,Shop\r\n2.5,53.1,Inn\r\n"))
-        bytes += char(c.unicode() & 0xff), bytes += char(c.unicode() >> 8);
-    bytes += 'Z';
+    const QByteArray bytes =
+        test::utf16WithMark("1.5,52.1,Shop\r\n2.5,53.1,Inn\r\n", QSysInfo::LittleEndian) + 'Z';
     const QString path = write("odd.csv", bytes);
     openDocumentToMergeInto();
 

@@ -1,20 +1,11 @@
 #include "support/ScriptedUserInterface.h"
 
+#include "support/FirstButtonAnswer.h"
+
 namespace wq::test {
 
 namespace {
-Answer defaultAnswer(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
-        return Answer::Ok;
-    case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-        return Answer::Yes;
-    }
-    return Answer::Ok;
-}
+
 template <typename T>
 T takeFront(std::deque<T>& queue)
 {
@@ -29,7 +20,7 @@ Answer ScriptedUserInterface::showMessage(const Message& message)
 {
     messages.push_back(message);
     if (message.buttons == MessageButtons::Ok || answers.empty())
-        return defaultAnswer(message.buttons);
+        return firstButtonAnswer(message.buttons);
     return takeFront(answers);
 }
 

@@ -1,10 +1,8 @@
 #include "formats/csv/CsvReader.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/OpenDocument.h"
+#include "support/ReaderTest.h"
+#include "support/Utf16.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -13,26 +11,12 @@ namespace {
 
 const QString kExamine = QStringLiteral("\r\nExamine this input file manually for errors...");
 
-class CsvReaderTest : public testing::Test {
+class CsvReaderTest : public test::ReaderTest {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-    QTemporaryDir dir;
-
-    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("poi.csv"))
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // Opens the text as the file command does: the file named, the document read-only.
     bool open(const QByteArray& bytes, const QString& name = QStringLiteral("poi.csv"))
     {
-        app.document.FileName = write(bytes, name);
+        app.document.FileName = write(name, bytes);
         app.document.ReadOnly = true;
         return OpenCSV(app);
     }
@@ -40,47 +24,15 @@ protected:
     bool merge(const QByteArray& bytes)
     {
         app.document.Merging = true;
-        app.document.FileName = write(bytes, QStringLiteral("merged.csv"));
+        app.document.FileName = write(QStringLiteral("merged.csv"), bytes);
         const bool read = OpenCSV(app);
         app.document.Merging = false;
         return read;
     }
 
-    WaypointRecord at(int position) const { return StoredToRecord(app.store.at(position)); }
-
-    QStringList names() const
-    {
-        QStringList result;
-        app.store.forEach([&result](const StoredWaypoint& w) { result << w[Cell::Name].toString(); });
-        return result;
-    }
-
     Message critical(const QString& text) const
     {
         return Message{kProductCaption, MessageIcon::Critical, MessageButtons::Ok, text};
-    }
-
-    // What every failed open (not a merge) leaves behind.
-    void expectNoDocument() const
-    {
-        EXPECT_EQ(app.store.count(), 0);
-        EXPECT_EQ(app.document.WaypointCount, 0);
-        EXPECT_EQ(app.document.CurrentIndex, 0);
-        EXPECT_EQ(app.document.SelectedCount, 0);
-        EXPECT_FALSE(app.document.Loaded);
-        EXPECT_EQ(app.document.FileName, "");
-        EXPECT_FALSE(app.document.ReadOnly);
-    }
-
-    // A document of one waypoint "Home", as an earlier open leaves it.
-    void haveDocument()
-    {
-        WaypointRecord home;
-        home.Name = QStringLiteral("Home");
-        app.store.append(RecordToStored(home));
-        app.document.WaypointCount = 1;
-        app.document.CurrentIndex = 1;
-        app.document.Loaded = true;
     }
 };
 
@@ -286,20 +238,12 @@ TEST_F(CsvReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
 TEST_F(CsvReaderTest, EveryEncodingReadsTheSameName)
 {
     const QString name = QStringLiteral("Café €");
-    const QByteArray row = QStringLiteral("1,2,Café €\r\n").toUtf8();
-    QByteArray utf16le("\xFF\xFE", 2);
-    QByteArray utf16be("\xFE\xFF", 2);
-    for (const QChar c : QString::fromUtf8(row)) {
-        utf16le += char(c.unicode() & 0xFF);
-        utf16le += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() & 0xFF);
-    }
+    const QString row = QStringLiteral("1,2,Café €\r\n");
     const std::vector<std::pair<const char*, QByteArray>> files = {
-        {"UTF-16 LE", utf16le},
-        {"UTF-16 BE", utf16be},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" + row},
-        {"UTF-8", row},
+        {"UTF-16 LE", test::utf16WithMark(row, QSysInfo::LittleEndian)},
+        {"UTF-16 BE", test::utf16WithMark(row, QSysInfo::BigEndian)},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + row.toUtf8()},
+        {"UTF-8", row.toUtf8()},
         {"Windows-1252", "1,2,Caf\xE9 \x80\r\n"},
     };
     for (const auto& [label, bytes] : files) {
@@ -347,7 +291,7 @@ TEST_F(CsvReaderTest, EmptyOrUnreadableFileIsReportedPlainly)
 
 TEST_F(CsvReaderTest, FailedMergeKeepsTheDocumentAndTheRowsReadBeforeTheFailure)
 {
-    haveDocument();
+    test::openDocument(app, {"Home"});
     EXPECT_FALSE(merge("1,1,A\n2,2,B\n200,3,C\n"));
     EXPECT_EQ(ui.messages, std::vector<Message>({critical("Encountered Longitude=200")}));
     EXPECT_EQ(names(), QStringList({"Home", "A", "B"}));
@@ -365,7 +309,7 @@ TEST_F(CsvReaderTest, FailedMergeKeepsTheDocumentAndTheRowsReadBeforeTheFailure)
 
 TEST_F(CsvReaderTest, MergeAppendsRedWaypointsAndRenamesClashes)
 {
-    haveDocument();
+    test::openDocument(app, {"Home"});
     app.settings.AutoRename = true; // as the merge command sets it
     ASSERT_TRUE(merge("1,2,home\n3,4,Work\n"));
     EXPECT_EQ(names(), QStringList({"Home", "home2", "Work"}));

@@ -1,4 +1,5 @@
 #include "formats/csv/CsvRows.h"
+#include "support/Utf16.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -128,17 +129,9 @@ TEST(CsvRowsTest, EncodingFollowsTheMarkOrTheBytes)
 TEST(CsvRowsTest, TextIsDecodedInItsEncoding)
 {
     const QString expected = QStringLiteral("Café €");
-    QByteArray utf16le("\xFF\xFE", 2);
-    QByteArray utf16be("\xFE\xFF", 2);
-    for (const QChar c : expected + QStringLiteral(",x")) {
-        utf16le += char(c.unicode() & 0xFF);
-        utf16le += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() & 0xFF);
-    }
     const std::vector<std::pair<const char*, QByteArray>> files = {
-        {"UTF-16 LE", utf16le},
-        {"UTF-16 BE", utf16be},
+        {"UTF-16 LE", test::utf16WithMark(expected + ",x", QSysInfo::LittleEndian)},
+        {"UTF-16 BE", test::utf16WithMark(expected + ",x", QSysInfo::BigEndian)},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + expected.toUtf8() + ",x"},
         {"UTF-8", expected.toUtf8() + ",x"},
         {"Windows-1252", "Caf\xE9 \x80,x"},

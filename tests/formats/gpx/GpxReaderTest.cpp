@@ -1,9 +1,7 @@
 #include "formats/gpx/GpxReader.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/OpenDocument.h"
+#include "support/ReaderTest.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <new>
 #include <tuple>
@@ -42,21 +40,14 @@ QByteArray metadataDesc(const QByteArray& text)
     return "<metadata><desc>" + text + "</desc></metadata>\n";
 }
 
-class GpxReaderTest : public testing::Test {
+class GpxReaderTest : public test::ReaderTest {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-    QTemporaryDir dir;
     int fileCount = 0;
 
+    // Each text goes into a file of its own.
     QString write(const QByteArray& content)
     {
-        const QString path = dir.filePath(QStringLiteral("file%1.gpx").arg(++fileCount));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return ReaderTest::write(QStringLiteral("file%1.gpx").arg(++fileCount), content);
     }
 
     bool open(const QString& path)
@@ -80,7 +71,7 @@ protected:
     {
         reset();
         EXPECT_TRUE(openText(gpx(body))) << ui.messageTexts().join("|").toStdString();
-        return app.store.count() == 1 ? record(1) : WaypointRecord{};
+        return app.store.count() == 1 ? at(1) : WaypointRecord{};
     }
 
     void reset()
@@ -91,29 +82,12 @@ protected:
         view.progress.clear();
     }
 
-    WaypointRecord record(int position) const { return StoredToRecord(app.store.at(position)); }
-
-    QStringList names() const
-    {
-        QStringList result;
-        app.store.forEach([&result](const StoredWaypoint& w) { result << w[Cell::Name].toString(); });
-        return result;
-    }
-
     // A document with these waypoints open, as a successful read leaves it.
     void openDocument(const QStringList& waypointNames)
     {
-        for (const QString& name : waypointNames) {
-            WaypointRecord r;
-            r.Name = name;
-            r.NodeColour = kColourBlue;
-            app.store.append(RecordToStored(r));
-        }
+        test::openDocument(app, waypointNames, kColourBlue);
         app.document.FileName = "/data/open.gpx";
-        app.document.Loaded = true;
-        app.document.WaypointCount = qint16(waypointNames.size());
-        app.document.SelectedCount = qint16(waypointNames.size());
-        app.document.CurrentIndex = 1;
+        app.document.SelectedCount = app.document.WaypointCount;
     }
 };
 
@@ -153,9 +127,9 @@ TEST_F(GpxReaderTest, ReadsItsOwnFileForADeviceBackToTheFieldsAsEntered)
     cafe.Email = "cafe@example.org";
     cafe.Proximity = "400.0";
     cafe.Speed = "30";
-    EXPECT_EQ(record(1), cafe);
+    EXPECT_EQ(at(1), cafe);
 
-    const WaypointRecord musee = record(2);
+    const WaypointRecord musee = at(2);
     EXPECT_EQ(musee.Name, "Musée");
     EXPECT_EQ(musee.PostalCode, "") << "the filler is removed";
     EXPECT_EQ(musee.Email, "") << "the dots are cut";
@@ -345,8 +319,8 @@ TEST_F(GpxReaderTest, NameRules)
 TEST_F(GpxReaderTest, NamesOfFilesNotDeclaredWindows1252KeepTheirCharactersAndMapTheCodePageBytes)
 {
     ASSERT_TRUE(open(kFixtures + "utf8-names.gpx"));
-    EXPECT_EQ(record(1).Name, QString::fromUtf8("Price €5 Łódź “quoted”"));
-    EXPECT_EQ(record(2).Name, QString::fromUtf8("Byte€sign – dash"));
+    EXPECT_EQ(at(1).Name, QString::fromUtf8("Price €5 Łódź “quoted”"));
+    EXPECT_EQ(at(2).Name, QString::fromUtf8("Byte€sign – dash"));
 }
 
 TEST_F(GpxReaderTest, CommentAndDescriptionMergeIntoTheDescription)
@@ -475,8 +449,8 @@ TEST_F(GpxReaderTest, DuplicateNamesAreNumberedOrStopTheReading)
     app.settings.FlagDuplicates = false;
     ASSERT_TRUE(openText(gpx(wpt("Home") + wpt("HOME") + wpt("Home1") + wpt("home"))));
     EXPECT_EQ(names(), (QStringList{"Home", "HOME1", "Home12", "home3"}));
-    EXPECT_EQ(record(2).NodeColour, kColourBlue);
-    EXPECT_TRUE(record(2).Selected);
+    EXPECT_EQ(at(2).NodeColour, kColourBlue);
+    EXPECT_TRUE(at(2).Selected);
     EXPECT_EQ(app.renameCounters.gpx, 4);
 
     reset();
@@ -484,9 +458,9 @@ TEST_F(GpxReaderTest, DuplicateNamesAreNumberedOrStopTheReading)
     app.settings.FlagDuplicates = true;
     ASSERT_TRUE(openText(gpx(wpt("Home") + wpt("Home"))));
     EXPECT_EQ(names(), (QStringList{"Home", "Home1"})) << "the first rename of the run appends 1";
-    EXPECT_EQ(record(2).NodeColour, kColourGrey);
-    EXPECT_FALSE(record(2).Selected);
-    EXPECT_EQ(record(1).NodeColour, kColourBlue);
+    EXPECT_EQ(at(2).NodeColour, kColourGrey);
+    EXPECT_FALSE(at(2).Selected);
+    EXPECT_EQ(at(1).NodeColour, kColourBlue);
 
     reset();
     openDocument({"Old"});
@@ -516,9 +490,9 @@ TEST_F(GpxReaderTest, MergingAddsRedWaypointsAndTheRenameCounterRunsOn)
 
     ASSERT_TRUE(merge(gpx(wpt("Cafe") + wpt("Bar"), R"(creator="OtherMapper")")));
     EXPECT_EQ(names(), (QStringList{"Cafe", "Cafe1", "Cafe2", "Cafe3", "Bar"}));
-    EXPECT_EQ(record(3).NodeColour, kColourBlue);
-    EXPECT_EQ(record(4).NodeColour, kColourRed);
-    EXPECT_EQ(record(5).NodeColour, kColourRed);
+    EXPECT_EQ(at(3).NodeColour, kColourBlue);
+    EXPECT_EQ(at(4).NodeColour, kColourRed);
+    EXPECT_EQ(at(5).NodeColour, kColourRed);
     EXPECT_EQ(app.document.WaypointCount, 5);
     EXPECT_EQ(app.document.CurrentIndex, 1);
     EXPECT_FALSE(app.document.ReadOnly);
@@ -590,7 +564,7 @@ TEST_F(GpxReaderTest, AnUnknownDeviceIsCautionedOnceAndItsWaypointsStayAsTheyAre
                                           MessageButtons::Ok, caution}));
     EXPECT_TRUE(ui.messages.at(1).text.startsWith("The selected file was not created"))
         << "the creator is checked after the waypoints";
-    const WaypointRecord a = record(1);
+    const WaypointRecord a = at(1);
     EXPECT_EQ((QStringList{a.State, a.Country, a.PostalCode}), (QStringList{"S", "C", "-->"}));
 
     reset();
@@ -711,12 +685,7 @@ TEST_F(GpxReaderTest, AnUnexpectedFailureIsReportedAndLeavesAConsistentDocument)
 {
     FailingView failing;
     AppContext context{ui, failing};
-    WaypointRecord old;
-    old.Name = "Old";
-    context.store.append(RecordToStored(old));
-    context.document.WaypointCount = 1;
-    context.document.CurrentIndex = 1;
-    context.document.Loaded = true;
+    test::openDocument(context, {"Old"});
     context.document.FileName = write(gpx(wpt("A")));
 
     EXPECT_FALSE(OpenGPX(context));
@@ -730,9 +699,7 @@ TEST_F(GpxReaderTest, AnUnexpectedFailureIsReportedAndLeavesAConsistentDocument)
     EXPECT_EQ(context.document.FileName, "");
     EXPECT_EQ(failing.treeNames, QStringList{});
 
-    context.store.append(RecordToStored(old));
-    context.document.WaypointCount = 1;
-    context.document.CurrentIndex = 1;
+    test::openDocument(context, {"Old"});
     context.document.Merging = true;
     context.document.FileName = write(gpx(wpt("A")));
     EXPECT_FALSE(OpenGPX(context));

@@ -1,10 +1,8 @@
 #include "formats/kml/KmlReader.h"
 #include "app/Product.h"
-#include "support/RecordingDocumentView.h"
-#include "support/ScriptedUserInterface.h"
+#include "support/OpenDocument.h"
+#include "support/ReaderTest.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -39,13 +37,8 @@ QString placelessText(const QString& name, const QString& latitude = "0.000000",
            + "\"\r\n\r\nThis is assumed to be a \"Placeless Placemark...\"";
 }
 
-class KmlReaderTest : public testing::Test {
+class KmlReaderTest : public test::ReaderTest {
 protected:
-    test::ScriptedUserInterface ui;
-    test::RecordingDocumentView view;
-    AppContext app{ui, view};
-    QTemporaryDir dir;
-
     bool openPath(const QString& path)
     {
         app.document.FileName = path;
@@ -53,15 +46,7 @@ protected:
         return OpenKML(app);
     }
 
-    bool open(const QByteArray& bytes)
-    {
-        const QString path = dir.filePath("places.kml");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        return openPath(path);
-    }
+    bool open(const QByteArray& bytes) { return openPath(write("places.kml", bytes)); }
 
     bool merge(const QByteArray& bytes)
     {
@@ -71,41 +56,9 @@ protected:
         return read;
     }
 
-    WaypointRecord at(int position) const { return StoredToRecord(app.store.at(position)); }
-
-    QStringList names() const
-    {
-        QStringList result;
-        app.store.forEach([&result](const StoredWaypoint& w) { result << w[Cell::Name].toString(); });
-        return result;
-    }
-
     static Message message(MessageIcon icon, const QString& text)
     {
         return Message{kProductCaption, icon, MessageButtons::Ok, text};
-    }
-
-    void expectNoDocument() const
-    {
-        EXPECT_EQ(app.store.count(), 0);
-        EXPECT_EQ(app.document.WaypointCount, 0);
-        EXPECT_EQ(app.document.CurrentIndex, 0);
-        EXPECT_EQ(app.document.SelectedCount, 0);
-        EXPECT_FALSE(app.document.Loaded);
-        EXPECT_EQ(app.document.FileName, "");
-        EXPECT_FALSE(app.document.ReadOnly);
-    }
-
-    void haveDocument(const QStringList& waypointNames)
-    {
-        for (const QString& name : waypointNames) {
-            WaypointRecord r;
-            r.Name = name;
-            app.store.append(RecordToStored(r));
-        }
-        app.document.WaypointCount = qint16(app.store.count());
-        app.document.CurrentIndex = 1;
-        app.document.Loaded = true;
     }
 };
 
@@ -296,7 +249,7 @@ TEST_F(KmlReaderTest, NumericNamesGetTheirMark)
 
 TEST_F(KmlReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
 {
-    haveDocument({"Old"});
+    test::openDocument(app, {"Old"});
     view.enabled[Control::Merge] = true;
     EXPECT_FALSE(open(kml(pointPlacemark("Cafe", "1,2") + pointPlacemark("cafe", "3,4"))));
     EXPECT_EQ(ui.messages,
@@ -309,7 +262,7 @@ TEST_F(KmlReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
 
 TEST_F(KmlReaderTest, OpenIgnoresTheOldDocumentsNamesAndMergeRenamesClashes)
 {
-    haveDocument({"Cafe"});
+    test::openDocument(app, {"Cafe"});
     const QByteArray twoCafes = kml(pointPlacemark("Cafe", "1,2") + pointPlacemark("Cafe", "3,4"));
     app.settings.AutoRename = true;
     ASSERT_TRUE(open(twoCafes));
@@ -329,7 +282,7 @@ TEST_F(KmlReaderTest, OpenIgnoresTheOldDocumentsNamesAndMergeRenamesClashes)
 
 TEST_F(KmlReaderTest, FileThatIsNotWellFormedChangesNothing)
 {
-    haveDocument({"Keep", "These"});
+    test::openDocument(app, {"Keep", "These"});
     app.document.FileName = QStringLiteral("/docs/kept.gpx");
     const DocumentState before = app.document;
     EXPECT_FALSE(openPath(fixture("not-well-formed.kml")));
@@ -349,7 +302,7 @@ TEST_F(KmlReaderTest, FileThatIsNotWellFormedChangesNothing)
 
 TEST_F(KmlReaderTest, FailedMergeKeepsWhatWasReadBeforeTheFailure)
 {
-    haveDocument({"Home"});
+    test::openDocument(app, {"Home"});
     EXPECT_FALSE(merge(kml(pointPlacemark("A", "1,2") + pointPlacemark("B", "200,2")
                            + pointPlacemark("C", "1,2"))));
     EXPECT_EQ(ui.messages, std::vector<Message>({message(MessageIcon::Critical,
@@ -365,7 +318,7 @@ TEST_F(KmlReaderTest, OverflowCountsTheWaypointsAlreadyInTheStore)
     QStringList many;
     for (int i = 1; i <= 32766; ++i)
         many << QString::number(i);
-    haveDocument(many);
+    test::openDocument(app, many);
     EXPECT_FALSE(merge(kml(pointPlacemark("A", "1,2") + pointPlacemark("B", "1,2"))));
     EXPECT_EQ(ui.messages,
               std::vector<Message>({message(MessageIcon::Information,
@@ -393,7 +346,7 @@ TEST_F(KmlReaderTest, BinaryFileIsALoadFailure)
     QByteArray binary("\x89PNG\r\n\x1a\n", 8);
     for (int i = 0; i < 5000; ++i)
         binary += char(i % 256);
-    haveDocument({"Keep"});
+    test::openDocument(app, {"Keep"});
     EXPECT_FALSE(open(binary));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);

@@ -1,5 +1,6 @@
 #include "formats/gpx/DeviceProfiles.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Colours.h"
 #include "ui/EditorFrame.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -125,10 +125,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kFixture);
-        file.close();
+        test::writeFile(path(), kFixture);
         prepare(window);
     }
 

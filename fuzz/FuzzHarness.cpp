@@ -1,8 +1,8 @@
 #include "FuzzHarness.h"
 
 // Shared with the tests; neither header brings in GoogleTest.
-#include "../tests/support/FirstButtonAnswer.h"
-#include "../tests/support/OpenDocument.h"
+#include "support/FirstButtonAnswer.h"
+#include "support/OpenDocument.h"
 
 #include <QDir>
 #include <QFile>

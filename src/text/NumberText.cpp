@@ -415,16 +415,6 @@ FieldNumber readFieldNumber(const QString& field, int decimals, QChar decimalSym
                        formatDigitsAsWritten(field, decimals, decimalSymbol)};
 }
 
-QString textWithCount(QStringView prefix, int count)
-{
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-    QString text(prefix.size() + (end - digits), Qt::Uninitialized);
-    QChar* out = std::copy(prefix.begin(), prefix.end(), text.data());
-    std::transform(std::cbegin(digits), end, out, [](char c) { return QLatin1Char(c); });
-    return text;
-}
-
 QString ToPointDecimal(const QString& text, QChar decimalSymbol)
 {
     if (decimalSymbol == u'.' || text.isEmpty())

@@ -43,10 +43,6 @@ inline QString formatElevation(double value, QChar decimalSymbol) { return forma
 inline QString formatProximity(double value, QChar decimalSymbol) { return formatNumber(value, 1, decimalSymbol); }
 inline QString formatSpeed(double value, QChar decimalSymbol) { return formatNumber(value, 0, decimalSymbol); }
 
-// `prefix` followed by the decimal digits of `count`, built in one allocation: for texts shown
-// after every record read.
-QString textWithCount(QStringView prefix, int count);
-
 // A number text in the locale's form with "." as its decimal separator, for writing to files.
 QString ToPointDecimal(const QString& text, QChar decimalSymbol);
 

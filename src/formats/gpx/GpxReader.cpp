@@ -5,6 +5,7 @@
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "formats/gpx/DeviceProfiles.h"
+#include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/TextHelpers.h"
 #include "text/Windows1252.h"
@@ -514,7 +515,7 @@ private:
         const int count = waypointCount();
         if (count % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", count));
+        app_.view.setLoadingProgress(progressText_.withCount(count));
     }
 
     AppContext& app_;
@@ -526,6 +527,7 @@ private:
     QSet<QString> stagedKeys_;
     bool declaredWindows1252_ = false;
     bool laterVersionWarned_ = false;
+    CountedText progressText_{u"Total Waypoints: "};
 };
 
 void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<StoredWaypoint>>& waypoints)

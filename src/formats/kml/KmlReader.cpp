@@ -4,6 +4,7 @@
 #include "app/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
+#include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/Windows1252.h"
 
@@ -208,7 +209,7 @@ private:
         const int count = countBefore + 1;
         if (count % 10 == 0)
             app_.ui.processEvents();
-        app_.view.setLoadingProgress(textWithCount(u"Total Waypoints: ", count));
+        app_.view.setLoadingProgress(progressText_.withCount(count));
     }
 
     // An open replaces the document, so only a merge meets the names already in the store.
@@ -230,6 +231,7 @@ private:
     WaypointStore staged_;
     QStringList placelessReports_;
     std::optional<ReaderError> failure_;
+    CountedText progressText_{u"Total Waypoints: "};
 };
 
 void applyCollected(AppContext& app, PlacemarkCollector& collector)

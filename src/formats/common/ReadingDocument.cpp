@@ -1,8 +1,15 @@
 #include "formats/common/ReadingDocument.h"
 
+#include "app/Product.h"
 #include "app/WaypointOperations.h"
 
 namespace wq {
+
+QString overflowMessage()
+{
+    return QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
+           + kProductContactAddress;
+}
 
 void setReadingControlsEnabled(DocumentView& view, bool on)
 {

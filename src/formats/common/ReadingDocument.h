@@ -2,9 +2,23 @@
 
 #include "app/AppContext.h"
 
+#include <QString>
+
 namespace wq {
 
-// What the readers do to the document around a reading.
+// What the readers share around a reading.
+
+// The most waypoints a document can hold.
+inline constexpr int kMaxWaypoints = 32767;
+
+// A numbered reader error and its description, as a reading ends with it.
+struct ReaderError {
+    int code = 0;
+    QString description;
+};
+
+// The message of a reading that reached kMaxWaypoints.
+QString overflowMessage();
 
 // Switches the commands that must wait while a file is read off, or on again.
 void setReadingControlsEnabled(DocumentView& view, bool on);

@@ -16,7 +16,6 @@ namespace wq {
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-constexpr int kMaxWaypoints = 32767;
 // The number the delimited-text driver gave when a row was asked for a column the file lacks;
 // users and old reports know the failure by it.
 constexpr int kItemNotFound = 3265;
@@ -31,11 +30,6 @@ enum ErrorCode : int {
     kUnreadableFile = 7,
 };
 
-struct ReaderError {
-    int code = 0;
-    QString description;
-};
-
 using ReadOutcome = std::optional<ReaderError>;
 
 bool longitudeInRange(double value)
@@ -46,13 +40,6 @@ bool longitudeInRange(double value)
 bool latitudeInRange(double value)
 {
     return value >= -90.0 && value <= 90.0;
-}
-
-// The field without blanks around it, shared with the field when it has none.
-QString trimmedField(const QString& field)
-{
-    const QStringView trimmed = QStringView(field).trimmed();
-    return trimmed.size() == field.size() ? field : trimmed.toString();
 }
 
 // The trimmed name; a number after its first "@" is split off as the proximity speed, any other
@@ -69,7 +56,7 @@ void takeNameAndSpeed(const QString& field, WaypointRecord& record, QChar decima
             return;
         }
     }
-    record.Name = markNumericName(trimmedField(field), decimalSymbol);
+    record.Name = markNumericName(field.trimmed(), decimalSymbol);
 }
 
 QString quoted(const QString& text)
@@ -157,7 +144,7 @@ private:
         record.Latitude = std::move(latitude.text);
         takeNameAndSpeed(fields[2], record, app_.decimalSymbol);
         if (fields.size() > 3)
-            record.Description = trimmedField(fields[3]);
+            record.Description = fields[3].trimmed();
         if (record.Name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(record));
         placeComment(record);

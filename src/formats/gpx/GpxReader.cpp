@@ -25,7 +25,6 @@ namespace wq {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kMaxWaypoints = 32767;
 constexpr qsizetype kMaxDescriptionLength = 5650;
 
 // The numbered errors the reader reports.
@@ -41,11 +40,6 @@ enum ReaderErrorNumber : int {
 // Numbers of the failures outside the reader's own errors.
 constexpr int kOutOfMemoryError = 7;
 constexpr int kInternalError = 51;
-
-struct ReaderError {
-    int number = 0;
-    QString description;
-};
 
 struct PendingMessage {
     MessageIcon icon = MessageIcon::None;
@@ -555,7 +549,7 @@ void closeUnlessMerging(AppContext& app)
 void reportReaderError(AppContext& app, const ReaderError& error)
 {
     DocumentState& doc = app.document;
-    switch (error.number) {
+    switch (error.code) {
     case kLatitudeError:
     case kLongitudeError:
     case kMissingInfoError:
@@ -581,9 +575,7 @@ void reportReaderError(AppContext& app, const ReaderError& error)
         closeUnlessMerging(app);
         break;
     case kOverflowError:
-        app.ui.message(MessageIcon::Information,
-                       QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
-                           + kProductContactAddress);
+        app.ui.message(MessageIcon::Information, overflowMessage());
         break;
     }
 }

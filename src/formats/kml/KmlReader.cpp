@@ -1,6 +1,5 @@
 #include "formats/kml/KmlReader.h"
 
-#include "app/Product.h"
 #include "app/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
@@ -16,7 +15,6 @@ namespace wq {
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-constexpr int kMaxWaypoints = 32767;
 constexpr qsizetype kMaxDescriptionLength = 5650;
 
 enum ErrorCode : int {
@@ -26,11 +24,6 @@ enum ErrorCode : int {
     kOverflow = 6,
     // Coordinates without a latitude part: not one of the reader's own errors.
     kSubscriptOutOfRange = 9,
-};
-
-struct ReaderError {
-    int code = 0;
-    QString description;
 };
 
 QString quoted(QStringView text)
@@ -265,9 +258,7 @@ void actOnFailure(AppContext& app, const ReaderError& failure)
         settleAfterFailure(app, false);
         break;
     case kOverflow:
-        app.ui.message(MessageIcon::Information,
-                       QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
-                           + kProductContactAddress);
+        app.ui.message(MessageIcon::Information, overflowMessage());
         // An open that overflows is let go by the file command; a merge keeps what it read.
         if (app.document.Merging)
             BuildTree(app, false);

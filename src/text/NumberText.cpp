@@ -147,14 +147,16 @@ std::string asciiNumber(const NumberParts& parts)
     return text;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value of a number without an exponent whose digits, read as one integer, stay within the
 // 53 bits of a double's mantissa and that has at most 22 decimals: the integer and the power of
 // ten are then exact doubles, so one division rounds correctly, exactly as from_chars would.
 std::optional<double> exactlyDividedValue(const NumberParts& parts)
 {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr qsizetype kMaxDigits = 19; // never overflows 64 bits
     const qsizetype decimals = parts.fractionDigits.size();
     if (!parts.exponent.isEmpty() || decimals >= qsizetype(std::size(kPowersOfTen))
@@ -263,7 +265,6 @@ QString fixedPointText(bool negative, std::string_view digits, int decimals, QCh
 // division by an exact power of ten gives the correctly rounded value.
 std::optional<double> valueInFixedFormat(QStringView text, int decimals)
 {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     constexpr qsizetype kMaxSignificant = 15;
     if (decimals < 0 || decimals >= qsizetype(std::size(kPowersOfTen)))
         return std::nullopt;

@@ -105,10 +105,17 @@ public:
     int renameCounter() const { return renameCounter_; }
 
 private:
+    // What a placemark holds before its elements are read; red when merged into a document.
+    WaypointRecord blankPlacemark() const
+    {
+        WaypointRecord r = blankWaypoint(app_.decimalSymbol);
+        r.NodeColour = merging_ ? kColourRed : kColourBlue;
+        return r;
+    }
+
     void resetPending()
     {
         pending_ = blank_;
-        pending_.NodeColour = merging_ ? kColourRed : kColourBlue;
         coordinatesSeen_ = false;
     }
 
@@ -218,7 +225,7 @@ private:
     const int countBefore_;
     int renameCounter_;
     bool declaredWindows1252_ = false;
-    const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol);
+    const WaypointRecord blank_ = blankPlacemark();
     WaypointRecord pending_;
     bool coordinatesSeen_ = false;
     WaypointStore staged_;

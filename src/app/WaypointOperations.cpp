@@ -27,7 +27,7 @@ QString markNumericName(const QString& name, QChar decimalSymbol)
 void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newName)
 {
     StoredWaypoint stored = RecordToStored(record);
-    const std::optional<int> position = app.store.positionOf(record.Name);
+    const std::optional<int> position = app.store.positionOf(record.Name, app.document.CurrentIndex);
     if (!position)
         failCommit(app, record.Name);
     if (!newName.isEmpty() || !SameStored(stored, app.store.at(*position)))

@@ -16,6 +16,26 @@ int lowBit(int i)
 
 constexpr qsizetype kSmallestBucketCount = 64;
 
+// A key text's header: its length, then its slot, each in two units, low half first. Names stay
+// far below 2^32 units.
+void writeKeyHeader(char16_t* key, quint32 length, quint32 slot)
+{
+    key[0] = char16_t(length & 0xFFFF);
+    key[1] = char16_t(length >> 16);
+    key[2] = char16_t(slot & 0xFFFF);
+    key[3] = char16_t(slot >> 16);
+}
+
+quint32 headerLength(const char16_t* key)
+{
+    return quint32(key[0]) | quint32(key[1]) << 16;
+}
+
+quint32 headerSlot(const char16_t* key)
+{
+    return quint32(key[2]) | quint32(key[3]) << 16;
+}
+
 } // namespace
 
 WaypointStore::Key WaypointStore::makeKey(QStringView name)
@@ -46,25 +66,26 @@ QString WaypointStore::keyOf(QStringView name)
     return key.view().toString();
 }
 
-qsizetype WaypointStore::appendKeyText(QStringView text)
+qsizetype WaypointStore::appendKeyText(QStringView text, int slot)
 {
     const qsizetype start = qsizetype(keyText_.size());
-    keyText_.resize(std::size_t(start + kKeyLengthUnits + text.size()));
-    char16_t* out = keyText_.data() + start;
-    auto length = quint64(text.size());
-    for (qsizetype unit = 0; unit < kKeyLengthUnits; ++unit, length >>= 16)
-        *out++ = char16_t(length & 0xFFFF);
-    std::copy_n(text.utf16(), text.size(), out);
+    keyText_.resize(std::size_t(start + kKeyHeaderUnits + text.size()));
+    writeKeyHeader(keyText_.data() + start, quint32(text.size()), quint32(slot));
+    std::copy_n(text.utf16(), text.size(), keyText_.data() + start + kKeyHeaderUnits);
     return start;
+}
+
+void WaypointStore::markKeyDead(qsizetype keyStart)
+{
+    char16_t* key = keyText_.data() + keyStart;
+    writeKeyHeader(key, headerLength(key), kDeadKey);
+    ++deadKeys_;
 }
 
 QStringView WaypointStore::keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart)
 {
     const char16_t* key = keyText.data() + keyStart;
-    quint64 length = 0;
-    for (qsizetype unit = kKeyLengthUnits - 1; unit >= 0; --unit)
-        length = (length << 16) | key[unit];
-    return QStringView(key + kKeyLengthUnits, qsizetype(length));
+    return QStringView(key + kKeyHeaderUnits, qsizetype(headerLength(key)));
 }
 
 WaypointStore::Probe WaypointStore::probe(const Key& key) const
@@ -135,17 +156,12 @@ void WaypointStore::eraseBucket(qsizetype bucket)
     buckets_[hole] = Bucket{};
 }
 
-WaypointStore::Slot WaypointStore::keyedSlot(const Key& key, std::unique_ptr<StoredWaypoint> record)
-{
-    return Slot{appendKeyText(key.view()), key.hash, std::move(record)};
-}
-
 void WaypointStore::rekey(int slot, const Key& key)
 {
     Slot& target = slots_[slot];
     eraseBucket(bucketOfSlot(slot));
-    ++deadKeys_;
-    target.keyStart = appendKeyText(key.view());
+    markKeyDead(target.keyStart);
+    target.keyStart = appendKeyText(key.view(), slot);
     target.keyHash = key.hash;
     placeInBuckets(Bucket{key.hash, slot, target.keyStart});
 }
@@ -153,8 +169,8 @@ void WaypointStore::rekey(int slot, const Key& key)
 void WaypointStore::dropSlot(int slot)
 {
     eraseBucket(bucketOfSlot(slot));
+    markKeyDead(slots_[slot].keyStart);
     slots_[slot].record.reset();
-    ++deadKeys_;
     fenwickAdd(slot, -1);
     --liveCount_;
     compactIfSparse();
@@ -171,6 +187,13 @@ std::optional<int> WaypointStore::positionOf(const QString& name) const
     if (!slot)
         return std::nullopt;
     return positionOfSlot(*slot);
+}
+
+std::optional<int> WaypointStore::positionOf(const QString& name, int likelyPosition) const
+{
+    if (likelyPosition >= 1 && likelyPosition <= liveCount_ && nameOf(at(likelyPosition)) == name)
+        return likelyPosition;
+    return positionOf(name);
 }
 
 const StoredWaypoint* WaypointStore::find(const QString& name) const
@@ -197,9 +220,10 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<StoredWaypoint> stor
     const Probe found = probe(key);
     if (found.found)
         return Result::DuplicateKey;
-    Slot slot = keyedSlot(key, std::move(stored));
-    buckets_[found.bucket] = Bucket{key.hash, int(slots_.size()), slot.keyStart};
-    pushSlot(std::move(slot));
+    const int slot = int(slots_.size());
+    const qsizetype keyStart = appendKeyText(key.view(), slot);
+    buckets_[found.bucket] = Bucket{key.hash, slot, keyStart};
+    pushSlot(Slot{keyStart, key.hash, std::move(stored)});
     return Result::Done;
 }
 
@@ -210,9 +234,11 @@ WaypointStore::Result WaypointStore::insertBefore(int position, StoredWaypoint r
     const Key key = makeKey(nameOf(record));
     if (probe(key).found)
         return Result::DuplicateKey;
-    // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here.
+    // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here:
+    // it renumbers the slots and writes every key text again with its new slot.
     const int slot = slotOfPosition(position);
-    slots_.insert(slots_.begin() + slot, keyedSlot(key, std::make_unique<StoredWaypoint>(std::move(record))));
+    slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash,
+                                              std::make_unique<StoredWaypoint>(std::move(record))});
     rebuild();
     return Result::Done;
 }
@@ -231,13 +257,17 @@ WaypointStore::Result WaypointStore::replaceAt(int position, StoredWaypoint reco
     if (position < 1 || position > liveCount_)
         return Result::NoSuchRecord;
     const int slot = slotOfPosition(position);
-    const Key key = makeKey(nameOf(record));
-    if (key.view() != keyTextAt(keyText_, slots_[slot].keyStart)) {
-        if (probe(key).found)
-            return Result::DuplicateKey;
-        rekey(slot, key);
+    StoredWaypoint& stored = *slots_[slot].record;
+    // An unchanged name, by far the most common case, keeps its key without folding it again.
+    if (nameOf(record) != nameOf(stored)) {
+        const Key key = makeKey(nameOf(record));
+        if (key.view() != keyTextAt(keyText_, slots_[slot].keyStart)) {
+            if (probe(key).found)
+                return Result::DuplicateKey;
+            rekey(slot, key);
+        }
     }
-    *slots_[slot].record = std::move(record);
+    stored = std::move(record);
     compactIfSparse();
     return Result::Done;
 }
@@ -321,6 +351,15 @@ void WaypointStore::fenwickPushBack()
     fenwick_.push_back(noHoles ? lowBit(i) : 1 + fenwickPrefix(i - 1) - fenwickPrefix(i - lowBit(i)));
 }
 
+void WaypointStore::fenwickOverFullSlots()
+{
+    // With every slot live, node i covers exactly lowBit(i) records.
+    fenwick_.resize(slots_.size() + 1);
+    fenwick_[0] = 0;
+    for (int i = 1; i < int(fenwick_.size()); ++i)
+        fenwick_[i] = lowBit(i);
+}
+
 void WaypointStore::pushSlot(Slot slot)
 {
     slots_.push_back(std::move(slot));
@@ -337,11 +376,7 @@ void WaypointStore::rebuild()
     for (Slot& entry : entries) {
         if (!entry.record)
             continue;
-        const qsizetype oldStart = entry.keyStart;
-        const auto text = oldKeyText.cbegin() + oldStart;
-        const auto end = text + kKeyLengthUnits + keyTextAt(oldKeyText, oldStart).size();
-        entry.keyStart = qsizetype(keyText_.size());
-        keyText_.insert(keyText_.end(), text, end);
+        entry.keyStart = appendKeyText(keyTextAt(oldKeyText, entry.keyStart), int(slots_.size()));
         pushSlot(std::move(entry));
     }
     reserveBucketFor(liveCount_);
@@ -349,8 +384,59 @@ void WaypointStore::rebuild()
 
 void WaypointStore::compactIfSparse()
 {
-    if (deadKeys_ > 64 && deadKeys_ > liveCount_)
-        rebuild();
+    if (deadKeys_ <= 64 || deadKeys_ <= liveCount_)
+        return;
+    closeSlotHoles();
+    squeezeKeyText();
+    repointBuckets();
+    deadKeys_ = 0;
+}
+
+void WaypointStore::closeSlotHoles()
+{
+    movedSlot_.assign(slots_.size(), -1);
+    int kept = 0;
+    for (int slot = 0; slot < int(slots_.size()); ++slot) {
+        if (!slots_[slot].record)
+            continue;
+        if (kept != slot)
+            slots_[kept] = std::move(slots_[slot]);
+        movedSlot_[slot] = kept++;
+    }
+    slots_.resize(size_t(kept));
+    fenwickOverFullSlots();
+}
+
+void WaypointStore::squeezeKeyText()
+{
+    char16_t* const text = keyText_.data();
+    const qsizetype end = qsizetype(keyText_.size());
+    qsizetype kept = 0;
+    for (qsizetype key = 0; key < end;) {
+        const quint32 length = headerLength(text + key);
+        const quint32 owner = headerSlot(text + key);
+        const qsizetype next = key + kKeyHeaderUnits + length;
+        if (owner != kDeadKey) {
+            // Moving down, never past the text still to be read.
+            const int slot = movedSlot_[owner];
+            std::copy(text + key + kKeyHeaderUnits, text + next, text + kept + kKeyHeaderUnits);
+            writeKeyHeader(text + kept, length, quint32(slot));
+            slots_[slot].keyStart = kept;
+            kept += kKeyHeaderUnits + length;
+        }
+        key = next;
+    }
+    keyText_.resize(size_t(kept));
+}
+
+void WaypointStore::repointBuckets()
+{
+    for (Bucket& bucket : buckets_) {
+        if (bucket.slot == kFreeBucket)
+            continue;
+        bucket.slot = movedSlot_[bucket.slot];
+        bucket.keyStart = slots_[bucket.slot].keyStart;
+    }
 }
 
 } // namespace wq

@@ -21,7 +21,8 @@ namespace wq {
 // The name index is kept in two flat arrays, hash buckets and the folded key texts side by side,
 // rather than in a node-per-key hash: a lookup in the largest document then reads two places in
 // a few hundred memory pages instead of a page per record, which keeps its cost close to that
-// in a small document.
+// in a small document. Compaction works in place, in one sequential pass over each array, and
+// allocates nothing: the arrays keep their room for the next round of deletes and renames.
 class WaypointStore {
 public:
     enum class Result { Done, DuplicateKey, NoSuchRecord };
@@ -31,6 +32,9 @@ public:
     bool contains(const QString& name) const;
     // 1-based position of the record with this name.
     std::optional<int> positionOf(const QString& name) const;
+    // The same, trying `likelyPosition` first: the editor commits the waypoint it shows, whose
+    // position it knows, and finding it there needs no trip through the name index.
+    std::optional<int> positionOf(const QString& name, int likelyPosition) const;
     const StoredWaypoint* find(const QString& name) const;
     // Precondition: 1 <= position <= count().
     const StoredWaypoint& at(int position) const;
@@ -88,9 +92,13 @@ private:
 
     static Key makeKey(QStringView name);
     static QString nameOf(const StoredWaypoint& record) { return record[Cell::Name].toString(); }
-    // Each key in keyText_ is its length in kKeyLengthUnits code units, then its text.
-    static constexpr qsizetype kKeyLengthUnits = 4;
-    qsizetype appendKeyText(QStringView text);
+    // Each key in keyText_ is a header, its length and its slot in two units each, then its text.
+    // The slot lets a compaction walk the texts in order and tell whose each one is; a removed
+    // or renamed record's old text is marked dead there.
+    static constexpr qsizetype kKeyHeaderUnits = 4;
+    static constexpr quint32 kDeadKey = 0xFFFFFFFF;
+    qsizetype appendKeyText(QStringView text, int slot);
+    void markKeyDead(qsizetype keyStart);
     static QStringView keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart);
     Probe probe(const Key& key) const;
     std::optional<int> slotOf(const QString& name) const;
@@ -98,7 +106,6 @@ private:
     void reserveBucketFor(int keyCount);
     void placeInBuckets(const Bucket& bucket);
     void eraseBucket(qsizetype bucket);
-    Slot keyedSlot(const Key& key, std::unique_ptr<StoredWaypoint> record);
     void rekey(int slot, const Key& key);
     void dropSlot(int slot);
 
@@ -107,15 +114,22 @@ private:
     void fenwickAdd(int slot, int delta);
     int fenwickPrefix(int slotCount) const;
     void fenwickPushBack();
+    void fenwickOverFullSlots();
     void pushSlot(Slot slot);
     void rebuild();
     void compactIfSparse();
+    void closeSlotHoles();
+    void squeezeKeyText();
+    void repointBuckets();
 
     std::vector<Slot> slots_;
     std::vector<int> fenwick_; // 1-based over slots
     std::vector<Bucket> buckets_; // a power of two in size, at most half used
     std::vector<char16_t> keyText_;
     int deadKeys_ = 0; // keys in keyText_ of removed or renamed records
+    // Where each slot went in the last compaction that closed holes (-1: removed); kept between
+    // compactions so that they allocate nothing.
+    std::vector<int> movedSlot_;
     int liveCount_ = 0;
 };
 

@@ -60,11 +60,38 @@ TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
     EXPECT_EQ(store.at(2)[Cell::Name].toString(), "x");
 }
 
+// Renames alone leave no holes, only old key texts: squeezing those out must keep every name
+// findable at its position, whatever its letter case.
+TEST(WaypointStore, RenamesAloneKeepEveryNameFindable)
+{
+    WaypointStore store;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(store.append(named(QStringLiteral("W%1").arg(i))), WaypointStore::Result::Done);
+    for (int round = 1; round <= 3; ++round) {
+        for (int position = 1; position <= 100; ++position) {
+            const QString name = QStringLiteral("Round %1 Straße %2").arg(round).arg(position);
+            ASSERT_EQ(store.replaceAt(position, named(name)), WaypointStore::Result::Done);
+        }
+    }
+    for (int position = 1; position <= 100; ++position) {
+        EXPECT_EQ(store.positionOf(QStringLiteral("ROUND 3 STRASSE %1").arg(position)), position);
+        EXPECT_FALSE(store.contains(QStringLiteral("Round 2 Straße %1").arg(position)));
+    }
+    EXPECT_EQ(store.append(named(QStringLiteral("round 1 straße 5"))), WaypointStore::Result::Done);
+    EXPECT_EQ(store.append(named(QStringLiteral("ROUND 3 straße 5"))), WaypointStore::Result::DuplicateKey);
+}
+
 // Random operations against a plain list: positions and lookups must agree after every step,
 // through the holes deletes leave, the key texts renames leave behind, and the compactions that
-// squeeze both out.
-TEST(WaypointStore, AgreesWithAPlainListUnderRandomOperations)
+// squeeze both out. An insert in the middle renumbers every slot at once, so the mix without
+// inserts is the one that reaches the compactions of deletes and renames alone.
+class WaypointStoreRandom : public testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(InsertsOrNot, WaypointStoreRandom, testing::Bool());
+
+TEST_P(WaypointStoreRandom, AgreesWithAPlainListUnderRandomOperations)
 {
+    const bool withInserts = GetParam();
     WaypointStore store;
     QStringList model;
     QStringList gone;
@@ -77,7 +104,7 @@ TEST(WaypointStore, AgreesWithAPlainListUnderRandomOperations)
     const auto anyPosition = [&] { return 1 + int(random() % model.size()); };
     for (int step = 0; step < 8000; ++step) {
         const int choice = int(random() % 12);
-        if (choice < 5 || model.isEmpty()) {
+        if (choice < 5 || model.isEmpty() || (choice == 10 && !withInserts)) {
             const QString name = freshName();
             ASSERT_EQ(store.append(named(name)), WaypointStore::Result::Done);
             model << name;

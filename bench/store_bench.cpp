@@ -1,11 +1,17 @@
 // Time per store operation at 1,000 and at 32,767 waypoints; the two should stay within 2x.
 // Each operation works on a waypoint chosen at random, as a user jumps around a document.
+// The last lines give each operation's ratio.
 #include "app/WaypointOperations.h"
 #include "support/SilentUserInterface.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,8 +37,12 @@ public:
     explicit StoreBench(int count) : count_(count) { fill(app.store, count); }
 
     int randomPosition() { return 1 + int(random_() % unsigned(count_)); }
-    // The editor's copy of the waypoint the user picked.
-    WaypointRecord show(int position) { return StoredToRecord(app.store.at(position)); }
+    // The editor's copy of the waypoint the user picked, which becomes the current one.
+    WaypointRecord show(int position)
+    {
+        app.document.CurrentIndex = position;
+        return StoredToRecord(app.store.at(position));
+    }
 
     bench::SilentUserInterface ui;
     HeadlessDocumentView view;
@@ -82,10 +92,64 @@ void DeleteCurrentThenAppend(benchmark::State& state)
     }
 }
 
+// The best of several repetitions is the figure least disturbed by other work on a shared
+// machine.
+double smallest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+void atBothSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1000)->Arg(32767)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", smallest);
+}
+
+// The usual table, then each operation's best time at both sizes and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min")
+                continue;
+            const std::string& operation = run.run_name.function_name;
+            if (std::find(operations_.begin(), operations_.end(), operation) == operations_.end())
+                operations_.push_back(operation);
+            (run.run_name.args == "1000" ? small_ : large_)[operation] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void printRatios() const
+    {
+        std::printf("\nBest of 7 repetitions, ns per operation at 1000 and 32767 waypoints\n");
+        for (const std::string& operation : operations_) {
+            const double small = small_.at(operation);
+            const double large = large_.at(operation);
+            std::printf("%-24s %8.0f %8.0f   ratio %5.2f (target <= 2.00)\n", operation.c_str(),
+                        small, large, large / small);
+        }
+    }
+
+private:
+    std::vector<std::string> operations_;
+    std::map<std::string, double> small_;
+    std::map<std::string, double> large_;
+};
+
 } // namespace
 
-BENCHMARK(LookupByKey)->Arg(1000)->Arg(32767);
-BENCHMARK(CommitInPlace)->Arg(1000)->Arg(32767);
-BENCHMARK(CommitWithRename)->Arg(1000)->Arg(32767);
-BENCHMARK(DeleteCurrentThenAppend)->Arg(1000)->Arg(32767);
-BENCHMARK_MAIN();
+BENCHMARK(LookupByKey)->Apply(atBothSizes);
+BENCHMARK(CommitInPlace)->Apply(atBothSizes);
+BENCHMARK(CommitWithRename)->Apply(atBothSizes);
+BENCHMARK(DeleteCurrentThenAppend)->Apply(atBothSizes);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -42,21 +42,55 @@ bool latitudeInRange(double value)
     return value >= -90.0 && value <= 90.0;
 }
 
+// What a row gives its waypoint; every other cell is the blank record's.
+struct RowWaypoint {
+    QString longitude;
+    QString latitude;
+    QString name;
+    QString speed; // null when the name carries none
+    QString comment;
+    QString phone;
+};
+
+// Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
+// of the last one is kept and shared by the rows that repeat it.
+class SpeedTexts {
+public:
+    explicit SpeedTexts(QChar decimalSymbol) : decimalSymbol_(decimalSymbol) {}
+
+    // `speed` reads as a number, so it is never empty and never matches the null text kept at
+    // first.
+    const QString& formatted(QStringView speed)
+    {
+        if (speed != written_) {
+            written_ = speed.toString();
+            text_ = formatLeadingNumber(speed, 0, decimalSymbol_);
+        }
+        return text_;
+    }
+
+private:
+    QChar decimalSymbol_;
+    QString written_;
+    QString text_;
+};
+
 // The trimmed name; a number after its first "@" is split off as the proximity speed, any other
 // text after an "@" stays part of the name. A name that reads as a number gets its "#".
-void takeNameAndSpeed(const QString& field, WaypointRecord& record, QChar decimalSymbol)
+void takeNameAndSpeed(const QString& field, RowWaypoint& row, SpeedTexts& speeds,
+                      QChar decimalSymbol)
 {
     const QStringView name = QStringView(field).trimmed();
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
         const QStringView speed = name.sliced(at + 1);
         if (readsAsNumber(speed, u'.')) {
-            record.Speed = formatLeadingNumber(speed, 0, decimalSymbol);
-            record.Name = markNumericName(name.first(at).toString(), decimalSymbol);
+            row.speed = speeds.formatted(speed);
+            row.name = markNumericName(name.first(at).toString(), decimalSymbol);
             return;
         }
     }
-    record.Name = markNumericName(field.trimmed(), decimalSymbol);
+    row.name = markNumericName(field.trimmed(), decimalSymbol);
 }
 
 QString quoted(const QString& text)
@@ -64,18 +98,12 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString missingInformationText(const WaypointRecord& record)
+QString missingInformationText(const RowWaypoint& row)
 {
     return QStringLiteral("Found a entry in CSV without required info (name, lat or lon)")
-           + kLineBreak + kLineBreak + QStringLiteral("Name=") + quoted(record.Name) + kLineBreak
-           + QStringLiteral("Latitude=") + quoted(variantText(record.Latitude)) + kLineBreak
-           + QStringLiteral("Longitude=") + quoted(variantText(record.Longitude));
-}
-
-// Built in place, where the store keeps it: moving the 21 cells would cost as much again.
-std::unique_ptr<StoredWaypoint> storedOnHeap(const WaypointRecord& record)
-{
-    return std::unique_ptr<StoredWaypoint>(new StoredWaypoint(RecordToStored(record)));
+           + kLineBreak + kLineBreak + QStringLiteral("Name=") + quoted(row.name) + kLineBreak
+           + QStringLiteral("Latitude=") + quoted(row.latitude) + kLineBreak
+           + QStringLiteral("Longitude=") + quoted(row.longitude);
 }
 
 // One pass over the file, adding a waypoint per usable row.
@@ -139,16 +167,16 @@ private:
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 fields[1]);
-        WaypointRecord record = blank_; // red, selected, symbol "Information"
-        record.Longitude = std::move(longitude.text);
-        record.Latitude = std::move(latitude.text);
-        takeNameAndSpeed(fields[2], record, app_.decimalSymbol);
+        RowWaypoint row;
+        row.longitude = std::move(longitude.text);
+        row.latitude = std::move(latitude.text);
+        takeNameAndSpeed(fields[2], row, speeds_, app_.decimalSymbol);
         if (fields.size() > 3)
-            record.Description = fields[3].trimmed();
-        if (record.Name.isEmpty())
-            return driverFailure(kMissingInformation, missingInformationText(record));
-        placeComment(record);
-        return add(record);
+            row.comment = fields[3].trimmed();
+        if (row.name.isEmpty())
+            return driverFailure(kMissingInformation, missingInformationText(row));
+        findPhone(row);
+        return add(row);
     }
 
     // A first row out of range is taken for a header and skipped.
@@ -160,34 +188,45 @@ private:
         return ReaderError{code, what + field.trimmed()};
     }
 
-    void placeComment(WaypointRecord& record) const
+    void findPhone(RowWaypoint& row) const
     {
         const Settings& settings = app_.settings;
-        if (settings.AutoPhoneNumberRecognition) {
-            record.Phone.clear();
-            if (!record.Description.isEmpty())
-                FindPhoneNumber(record.Description, record.Phone,
-                                PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
-        }
-        if (settings.MoveCSVDescriptionToAddress) {
-            record.StreetAddress1 = record.Description;
-            record.Description.clear();
-        }
+        if (settings.AutoPhoneNumberRecognition && !row.comment.isEmpty())
+            FindPhoneNumber(row.comment, row.phone,
+                            PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
     }
 
-    ReadOutcome add(WaypointRecord& record)
+    // The stored form of the row's waypoint, built cell by cell where the store keeps it: a
+    // record converted afterwards, or a stored blank copied, costs twice as much per row. The
+    // comment goes to the address when the user asks for it, after phone recognition had it.
+    std::unique_ptr<StoredWaypoint> storedWaypoint(const RowWaypoint& row) const
+    {
+        const WaypointRecord& blank = blank_;
+        const bool toAddress = app_.settings.MoveCSVDescriptionToAddress;
+        const QString& description = toAddress ? blank.Description : row.comment;
+        const QString& address = toAddress ? row.comment : blank.StreetAddress1;
+        const QVariant speed = row.speed.isNull() ? blank.Speed : QVariant(row.speed);
+        static_assert(kStoredCellCount == 21, "one value for each cell, in the order of Cell");
+        return std::unique_ptr<StoredWaypoint>(new StoredWaypoint{
+            QVariant(row.latitude), QVariant(row.longitude), blank.Elevation, QVariant(row.name),
+            QVariant(blank.NodeColour), QVariant(blank.Selected), QVariant(description),
+            QVariant(blank.Symbol), QVariant(address), QVariant(blank.StreetAddress2),
+            QVariant(blank.City), QVariant(blank.State), QVariant(blank.Country),
+            QVariant(blank.PostalCode), QVariant(row.phone), QVariant(blank.Phone2),
+            QVariant(blank.Fax), QVariant(blank.Email), blank.Proximity, speed,
+            QVariant(blank.Link),
+        });
+    }
+
+    ReadOutcome add(const RowWaypoint& row)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        if (app_.store.append(storedOnHeap(record)) != WaypointStore::Result::Done) {
-            const bool nameFree = resolveDuplicateName(
-                record, app_.duplicatePolicy(), app_.renameCounters.csv,
-                [this](const QString& name) { return app_.store.contains(name); });
-            if (!nameFree)
-                return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
-            app_.store.append(storedOnHeap(record));
+        if (app_.store.append(storedWaypoint(row)) != WaypointStore::Result::Done) {
+            if (ReadOutcome failure = addRenamed(row))
+                return failure;
         }
         DocumentState& doc = app_.document;
         doc.WaypointCount = qint16(app_.store.count());
@@ -195,6 +234,19 @@ private:
             app_.ui.processEvents();
         app_.view.setLoadingProgress(progressText_.withCount(doc.WaypointCount));
         doc.CurrentIndex = 1;
+        return std::nullopt;
+    }
+
+    // The rare row whose name is taken goes the long way, through a record.
+    ReadOutcome addRenamed(const RowWaypoint& row)
+    {
+        WaypointRecord record = StoredToRecord(*storedWaypoint(row));
+        const bool nameFree = resolveDuplicateName(
+            record, app_.duplicatePolicy(), app_.renameCounters.csv,
+            [this](const QString& name) { return app_.store.contains(name); });
+        if (!nameFree)
+            return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
+        app_.store.append(RecordToStored(record));
         return std::nullopt;
     }
 
@@ -237,7 +289,8 @@ private:
 
     AppContext& app_;
     const QString path_;
-    const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol);
+    const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol); // red, selected, "Information"
+    SpeedTexts speeds_{app_.decimalSymbol};
     CountedText progressText_{u"Total Waypoints: "};
 };
 

@@ -50,6 +50,8 @@ TEST_F(CsvReaderTest, ReadsEachRowIntoARedWaypoint)
     expected.Latitude = QStringLiteral("51,507200");
     expected.StreetAddress1 = QStringLiteral("Big city"); // the comment moves to the address
     EXPECT_EQ(at(1), expected);
+    // Cell by cell too, so that a cell of the wrong kind (a number, or none, for a text) shows.
+    EXPECT_TRUE(SameStored(app.store.at(1), RecordToStored(expected)));
     // The numbers the file lacks are in the locale's form, as the editor would leave them.
     EXPECT_EQ(variantText(at(1).Elevation), "0,00");
     EXPECT_EQ(variantText(at(1).Proximity), "0,0");
@@ -168,6 +170,15 @@ TEST_F(CsvReaderTest, NameSpeedAndNumericNames)
     }
 }
 
+TEST_F(CsvReaderTest, EachRowKeepsItsOwnSpeed)
+{
+    ASSERT_TRUE(open("1,2,A@50\n1,2,B@50\n1,2,C@45.6\n1,2,D@50\n1,2,E\n1,2,F@ 50\n"));
+    QStringList speeds;
+    for (int position = 1; position <= 6; ++position)
+        speeds << variantText(at(position).Speed);
+    EXPECT_EQ(speeds, QStringList({"50", "50", "46", "50", "0", "50"}));
+}
+
 TEST_F(CsvReaderTest, RowWithoutANameIsReportedTwice)
 {
     const QString path = dir.filePath("poi.csv");
@@ -209,10 +220,15 @@ TEST_F(CsvReaderTest, PhoneNumbersAreFoundInComments)
 TEST_F(CsvReaderTest, DuplicatesAreRenamedWithACounterThatGoesOnAcrossFiles)
 {
     app.settings.AutoRename = true;
-    ASSERT_TRUE(open("1,2,Bank\n3,4,bank\n5,6,Cafe\n"));
+    ASSERT_TRUE(open("1,2,Bank\n3,4,bank@30,Main St\n5,6,Cafe\n"));
     EXPECT_EQ(names(), QStringList({"Bank", "bank2", "Cafe"}));
     EXPECT_EQ(at(2).NodeColour, kColourGrey);
     EXPECT_FALSE(at(2).Selected);
+    // The renamed waypoint keeps everything else its row gave it.
+    EXPECT_EQ(at(2).Longitude, "3.000000");
+    EXPECT_EQ(at(2).Latitude, "4.000000");
+    EXPECT_EQ(at(2).Speed, "30");
+    EXPECT_EQ(at(2).StreetAddress1, "Main St");
 
     app.settings.FlagDuplicates = false;
     ASSERT_TRUE(open("1,2,Bank3\n3,4,Bank\n5,6,Bank\n"));

@@ -93,6 +93,16 @@ void takeNameAndSpeed(const QString& field, RowWaypoint& row, SpeedTexts& speeds
     row.name = markNumericName(field.trimmed(), decimalSymbol);
 }
 
+// A text cell that takes the text over. A copy would cost an atomic count on each side, and
+// QVariant (Qt 6.4) has no constructor that moves a text in: the text is swapped into a new empty
+// text cell, as QVariant::setValue does with a cell that holds a text already.
+QVariant textCell(QString&& text)
+{
+    QVariant cell{QString()};
+    static_cast<QString*>(const_cast<void*>(cell.constData()))->swap(text);
+    return cell;
+}
+
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -150,15 +160,21 @@ private:
         return std::nullopt;
     }
 
+    // The coordinate in a field, formatted from the text, which gives the digits of the value
+    // read, only sooner.
+    FieldNumber coordinate(const QString& field) const
+    {
+        return readFieldNumber(field, 6, app_.decimalSymbol);
+    }
+
     // An absent or empty field reads as missing, and so does a coordinate that is not a number:
     // such a row is passed over.
     ReadOutcome readRow(const QStringList& fields, bool firstRow)
     {
         if (fields.size() < 3 || fields[2].isEmpty())
             return std::nullopt;
-        // Formatted from the text, which gives the digits of the value read, only sooner.
-        FieldNumber longitude = readFieldNumber(fields[0], 6, app_.decimalSymbol);
-        FieldNumber latitude = readFieldNumber(fields[1], 6, app_.decimalSymbol);
+        FieldNumber longitude = coordinate(fields[0]);
+        FieldNumber latitude = coordinate(fields[1]);
         if (!longitude.isNumber || !latitude.isNumber)
             return std::nullopt;
         if (!longitudeInRange(longitude.value))
@@ -167,16 +183,23 @@ private:
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 fields[1]);
+        RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
+        if (row.name.isEmpty())
+            return driverFailure(kMissingInformation, missingInformationText(row));
+        return add(fields, std::move(row));
+    }
+
+    // What a row with usable coordinates gives its waypoint.
+    RowWaypoint rowWaypoint(const QStringList& fields, QString longitude, QString latitude)
+    {
         RowWaypoint row;
-        row.longitude = std::move(longitude.text);
-        row.latitude = std::move(latitude.text);
+        row.longitude = std::move(longitude);
+        row.latitude = std::move(latitude);
         takeNameAndSpeed(fields[2], row, speeds_, app_.decimalSymbol);
         if (fields.size() > 3)
             row.comment = fields[3].trimmed();
-        if (row.name.isEmpty())
-            return driverFailure(kMissingInformation, missingInformationText(row));
         findPhone(row);
-        return add(row);
+        return row;
     }
 
     // A first row out of range is taken for a header and skipped.
@@ -196,36 +219,38 @@ private:
                             PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
     }
 
-    // The stored form of the row's waypoint, built cell by cell where the store keeps it: a
-    // record converted afterwards, or a stored blank copied, costs twice as much per row. The
-    // comment goes to the address when the user asks for it, after phone recognition had it.
-    std::unique_ptr<StoredWaypoint> storedWaypoint(const RowWaypoint& row) const
+    // The stored form of the row's waypoint, built cell by cell where the store keeps it and
+    // taking the row's texts over: a record converted afterwards, or a stored blank copied, costs
+    // twice as much per row.
+    std::unique_ptr<StoredWaypoint> storedWaypoint(RowWaypoint&& row) const
     {
         const WaypointRecord& blank = blank_;
-        const bool toAddress = app_.settings.MoveCSVDescriptionToAddress;
-        const QString& description = toAddress ? blank.Description : row.comment;
-        const QString& address = toAddress ? row.comment : blank.StreetAddress1;
-        const QVariant speed = row.speed.isNull() ? blank.Speed : QVariant(row.speed);
+        QString description = std::move(row.comment);
+        QString address;
+        // The comment moves to the address when the user asks for it, phone recognition done.
+        if (app_.settings.MoveCSVDescriptionToAddress)
+            address.swap(description);
+        QVariant speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed));
         static_assert(kStoredCellCount == 21, "one value for each cell, in the order of Cell");
         return std::unique_ptr<StoredWaypoint>(new StoredWaypoint{
-            QVariant(row.latitude), QVariant(row.longitude), blank.Elevation, QVariant(row.name),
-            QVariant(blank.NodeColour), QVariant(blank.Selected), QVariant(description),
-            QVariant(blank.Symbol), QVariant(address), QVariant(blank.StreetAddress2),
-            QVariant(blank.City), QVariant(blank.State), QVariant(blank.Country),
-            QVariant(blank.PostalCode), QVariant(row.phone), QVariant(blank.Phone2),
-            QVariant(blank.Fax), QVariant(blank.Email), blank.Proximity, speed,
-            QVariant(blank.Link),
+            textCell(std::move(row.latitude)), textCell(std::move(row.longitude)), blank.Elevation,
+            textCell(std::move(row.name)), QVariant(blank.NodeColour), QVariant(blank.Selected),
+            textCell(std::move(description)), QVariant(blank.Symbol), textCell(std::move(address)),
+            QVariant(blank.StreetAddress2), QVariant(blank.City), QVariant(blank.State),
+            QVariant(blank.Country), QVariant(blank.PostalCode), textCell(std::move(row.phone)),
+            QVariant(blank.Phone2), QVariant(blank.Fax), QVariant(blank.Email), blank.Proximity,
+            std::move(speed), QVariant(blank.Link),
         });
     }
 
-    ReadOutcome add(const RowWaypoint& row)
+    ReadOutcome add(const QStringList& fields, RowWaypoint&& row)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        if (app_.store.append(storedWaypoint(row)) != WaypointStore::Result::Done) {
-            if (ReadOutcome failure = addRenamed(row))
+        if (app_.store.append(storedWaypoint(std::move(row))) != WaypointStore::Result::Done) {
+            if (ReadOutcome failure = addRenamed(fields))
                 return failure;
         }
         DocumentState& doc = app_.document;
@@ -237,10 +262,13 @@ private:
         return std::nullopt;
     }
 
-    // The rare row whose name is taken goes the long way, through a record.
-    ReadOutcome addRenamed(const RowWaypoint& row)
+    // The rare row whose name is taken goes the long way: the store has let go of the texts
+    // handed to it, so the row is read again from its fields and renamed as a record.
+    ReadOutcome addRenamed(const QStringList& fields)
     {
-        WaypointRecord record = StoredToRecord(*storedWaypoint(row));
+        RowWaypoint row =
+            rowWaypoint(fields, coordinate(fields[0]).text, coordinate(fields[1]).text);
+        WaypointRecord record = StoredToRecord(*storedWaypoint(std::move(row)));
         const bool nameFree = resolveDuplicateName(
             record, app_.duplicatePolicy(), app_.renameCounters.csv,
             [this](const QString& name) { return app_.store.contains(name); });

@@ -259,6 +259,15 @@ QString fixedPointText(bool negative, std::string_view digits, int decimals, QCh
     return text;
 }
 
+// The digits from `from` on, run together onto the end of `mantissa`; gives the index just after
+// them. Too many digits wrap the mantissa around: the caller counts them and refuses those.
+qsizetype takeDigits(QStringView text, qsizetype from, std::uint64_t& mantissa)
+{
+    for (; from < text.size() && isAsciiDigit(text[from]); ++from)
+        mantissa = mantissa * 10 + (text[from].unicode() - u'0');
+    return from;
+}
+
 // The value of `text` when formatLeadingNumber gives it back as it is: an optional minus, an
 // integer part without needless zeros, then "." and exactly `decimals` digits, at most 15
 // significant digits and not a minus zero. Its digits then make an integer below 2^53, so one
@@ -269,31 +278,29 @@ std::optional<double> valueInFixedFormat(QStringView text, int decimals)
     if (decimals < 0 || decimals >= qsizetype(std::size(kPowersOfTen)))
         return std::nullopt;
     const bool negative = !text.isEmpty() && text.front() == u'-';
-    qsizetype i = negative ? 1 : 0;
-    const qsizetype integerStart = i;
+    const qsizetype integerStart = negative ? 1 : 0;
     std::uint64_t mantissa = 0;
-    qsizetype significant = 0;
-    const auto takeDigits = [&] {
-        for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
-            mantissa = mantissa * 10 + (text[i].unicode() - u'0');
-            if (mantissa != 0 && ++significant > kMaxSignificant)
-                return false;
-        }
-        return true;
-    };
-    if (!takeDigits())
+    const qsizetype integerEnd = takeDigits(text, integerStart, mantissa);
+    const QStringView integer = text.sliced(integerStart, integerEnd - integerStart);
+    if (integer.isEmpty() || (integer.size() > 1 && integer.front() == u'0'))
         return std::nullopt;
-    const qsizetype integerLength = i - integerStart;
-    if (integerLength == 0 || (integerLength > 1 && text[integerStart] == u'0'))
-        return std::nullopt;
+    QStringView fraction;
     if (decimals > 0) {
-        if (i >= text.size() || text[i] != u'.')
+        if (integerEnd == text.size() || text[integerEnd] != u'.')
             return std::nullopt;
-        const qsizetype fractionStart = ++i;
-        if (!takeDigits() || i - fractionStart != decimals)
+        fraction = text.sliced(integerEnd + 1);
+        if (fraction.size() != decimals || takeDigits(text, integerEnd + 1, mantissa) != text.size())
             return std::nullopt;
+    } else if (integerEnd != text.size()) {
+        return std::nullopt;
     }
-    if (i != text.size() || (negative && mantissa == 0))
+    // Counted from the first digit that is not a zero; only an integer part "0" is one.
+    qsizetype significant = integer.size() + fraction.size();
+    if (integer.front() == u'0') {
+        const qsizetype at = firstNonZero(fraction);
+        significant = at < 0 ? 0 : fraction.size() - at;
+    }
+    if (significant > kMaxSignificant || (negative && mantissa == 0))
         return std::nullopt;
     const double value = double(mantissa) / kPowersOfTen[decimals];
     return negative ? -value : value;

@@ -99,7 +99,7 @@ void takeNameAndSpeed(const QString& field, RowWaypoint& row, SpeedTexts& speeds
 QVariant textCell(QString&& text)
 {
     QVariant cell{QString()};
-    static_cast<QString*>(const_cast<void*>(cell.constData()))->swap(text);
+    static_cast<QString*>(cell.data())->swap(text);
     return cell;
 }
 

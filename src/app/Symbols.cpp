@@ -1,5 +1,7 @@
 #include "app/Symbols.h"
 
+#include "text/TextHash.h"
+
 namespace wq {
 
 namespace {
@@ -36,11 +38,13 @@ KnownSymbols::KnownSymbols()
 {
     for (const QString& name : symbolNames())
         listedByFolded_.insert(name.toCaseFolded(), name);
+    clearVectorUpperHalves();
 }
 
 std::optional<QString> KnownSymbols::find(const QString& name) const
 {
     const auto it = listedByFolded_.constFind(name.toCaseFolded());
+    clearVectorUpperHalves();
     if (it == listedByFolded_.cend())
         return std::nullopt;
     return *it;

@@ -1,5 +1,7 @@
 #include "store/WaypointStore.h"
 
+#include "text/TextHash.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -56,7 +58,7 @@ WaypointStore::Key WaypointStore::makeKey(QStringView name)
         }
         *out++ = (code >= u'A' && code <= u'Z') ? char16_t(code + (u'a' - u'A')) : code;
     }
-    key.hash = quint32(qHash(key.view(), QHashSeed::globalSeed()));
+    key.hash = quint32(hashText(key.view(), QHashSeed::globalSeed()));
     return key;
 }
 

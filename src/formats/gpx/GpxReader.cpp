@@ -7,6 +7,7 @@
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
+#include "text/TextHash.h"
 #include "text/TextHelpers.h"
 #include "text/Windows1252.h"
 
@@ -492,6 +493,7 @@ private:
                                   [this](const QString& name) { return isTaken(name); }))
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
         stagedKeys_.insert(WaypointStore::keyOf(record.Name));
+        clearVectorUpperHalves();
         reading_.waypoints.emplace_back(new StoredWaypoint(RecordToStored(record)));
         reportProgress();
         return true;
@@ -500,8 +502,9 @@ private:
     // A merge adds to the store; an open replaces it, so only the names read so far count.
     bool isTaken(const QString& name) const
     {
-        return stagedKeys_.contains(WaypointStore::keyOf(name))
-               || (app_.document.Merging && app_.store.contains(name));
+        const bool staged = stagedKeys_.contains(WaypointStore::keyOf(name));
+        clearVectorUpperHalves();
+        return staged || (app_.document.Merging && app_.store.contains(name));
     }
 
     void reportProgress()

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 namespace wq {
 
@@ -79,10 +80,17 @@ Qt::CheckState checkState(bool checked)
     return checked ? Qt::Checked : Qt::Unchecked;
 }
 
+// A node with the text it shows, so that sorting compares texts at hand instead of asking each
+// node for its text at every comparison.
+struct NamedNode {
+    QString name;
+    QTreeWidgetItem* item;
+};
+
 // The tree's own alphabetical order: texts compared character by character, capitals first.
-bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
+bool nameBefore(const NamedNode& a, const NamedNode& b)
 {
-    return a->text(0) < b->text(0);
+    return a.name < b.name;
 }
 
 // Signals of the tree are held back while the program itself changes it.
@@ -365,8 +373,8 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
     progressBar_->setValue(1);
     progressBar_->show();
 
-    QList<QTreeWidgetItem*> children;
-    children.reserve(store.count());
+    std::vector<NamedNode> named;
+    named.reserve(size_t(store.count()));
     bool allSelected = true;
     store.forEach([&](const StoredWaypoint& w) {
         const QString name = markNumericName(w[Cell::Name].toString(), app_.decimalSymbol);
@@ -376,17 +384,21 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
         const bool selected = w[Cell::Selected].toBool();
         item->setCheckState(0, checkState(selected));
         allSelected = allSelected && selected;
-        children << item;
+        named.push_back(NamedNode{name, item});
         nodes_.insert(WaypointStore::keyOf(name), item);
-        if (children.size() % kEventsEveryNodes == 0) {
-            progressBar_->setValue(int(children.size()));
+        if (named.size() % kEventsEveryNodes == 0) {
+            progressBar_->setValue(int(named.size()));
             app_.ui.processEvents();
         }
     });
     // Sorted once after the fill: the tree's own sort needs the root in the view and reorders
     // through the model, while the children are still a plain list here.
     if (sorted)
-        std::sort(children.begin(), children.end(), textBefore);
+        std::sort(named.begin(), named.end(), nameBefore);
+    QList<QTreeWidgetItem*> children;
+    children.reserve(qsizetype(named.size()));
+    for (const NamedNode& node : named)
+        children << node.item;
     root_->addChildren(children);
     root_->setCheckState(0, checkState(allSelected));
     tree_->addTopLevelItem(root_);

@@ -94,12 +94,12 @@ void takeNameAndSpeed(const QString& field, RowWaypoint& row, SpeedTexts& speeds
 }
 
 // A text cell that takes the text over. A copy would cost an atomic count on each side, and
-// QVariant (Qt 6.4) has no constructor that moves a text in: the text is swapped into a new empty
-// text cell, as QVariant::setValue does with a cell that holds a text already.
+// QVariant (Qt 6.4) has no constructor that moves a text in: the text is moved into a new empty
+// text cell, which QVariant::setValue does in place for a cell of the same type.
 QVariant textCell(QString&& text)
 {
     QVariant cell{QString()};
-    static_cast<QString*>(cell.data())->swap(text);
+    cell.setValue(std::move(text));
     return cell;
 }
 

@@ -40,32 +40,39 @@ quint32 headerSlot(const char16_t* key)
 
 } // namespace
 
-WaypointStore::Key WaypointStore::makeKey(QStringView name)
+void WaypointStore::foldKeyText(QStringView name, KeyText& text)
 {
-    Key key;
     // Plain ASCII names, nearly all of them, are lowered in one pass.
-    key.text.resize(name.size());
-    char16_t* out = key.text.data();
+    text.resize(name.size());
+    char16_t* out = text.data();
     for (const QChar c : name) {
         const char16_t code = c.unicode();
         if (code >= 0x80) {
             // Upper-casing first applies the full mappings (ß → SS), so folding afterwards
             // matches "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
             const QString folded = name.toString().toUpper().toCaseFolded();
-            key.text.resize(folded.size());
-            std::copy_n(folded.utf16(), folded.size(), key.text.data());
-            break;
+            text.resize(folded.size());
+            std::copy_n(folded.utf16(), folded.size(), text.data());
+            return;
         }
         *out++ = (code >= u'A' && code <= u'Z') ? char16_t(code + (u'a' - u'A')) : code;
     }
+}
+
+WaypointStore::Key WaypointStore::makeKey(QStringView name)
+{
+    Key key;
+    foldKeyText(name, key.text);
     key.hash = quint32(hashText(key.view(), QHashSeed::globalSeed()));
     return key;
 }
 
 QString WaypointStore::keyOf(QStringView name)
 {
-    const Key key = makeKey(name);
-    return key.view().toString();
+    // Callers key their own tables with it, which hash it themselves.
+    KeyText text;
+    foldKeyText(name, text);
+    return QStringView(text.constData(), text.size()).toString();
 }
 
 qsizetype WaypointStore::appendKeyText(QStringView text, int slot)

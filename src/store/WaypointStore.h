@@ -79,8 +79,9 @@ private:
         qsizetype keyStart = 0;
     };
     static constexpr qint32 kFreeBucket = -1;
+    using KeyText = QVarLengthArray<char16_t, 64>;
     struct Key {
-        QVarLengthArray<char16_t, 64> text;
+        KeyText text;
         quint32 hash = 0;
         QStringView view() const { return QStringView(text.constData(), text.size()); }
     };
@@ -90,6 +91,7 @@ private:
         bool found;
     };
 
+    static void foldKeyText(QStringView name, KeyText& text);
     static Key makeKey(QStringView name);
     static QString nameOf(const StoredWaypoint& record) { return record[Cell::Name].toString(); }
     // Each key in keyText_ is a header, its length and its slot in two units each, then its text.

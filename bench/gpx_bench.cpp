@@ -66,7 +66,7 @@ struct Document {
 void fillStore(AppContext& app)
 {
     for (int i = 0; i < kWaypointCount; ++i)
-        app.store.append(RecordToStored(generatedWaypoint(i)));
+        app.store.append(generatedWaypoint(i));
 }
 
 bool readDocument(AppContext& app, const QString& path)

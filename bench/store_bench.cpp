@@ -17,13 +17,13 @@ namespace {
 
 using namespace wq;
 
-StoredWaypoint waypoint(int i)
+WaypointRecord waypoint(int i)
 {
     WaypointRecord r;
     r.Name = QStringLiteral("Waypoint number %1").arg(i);
     r.Description = QStringLiteral("Somewhere worth a visit");
     r.City = QStringLiteral("Canterbury");
-    return RecordToStored(r);
+    return r;
 }
 
 void fill(WaypointStore& store, int count)
@@ -41,7 +41,7 @@ public:
     WaypointRecord show(int position)
     {
         app.document.CurrentIndex = position;
-        return StoredToRecord(app.store.at(position));
+        return app.store.at(position);
     }
 
     bench::SilentUserInterface ui;

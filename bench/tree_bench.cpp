@@ -57,7 +57,7 @@ void fillStore(wq::AppContext& app)
         r.Phone = QStringLiteral("01632 %1").arg(100000 + i);
         r.Proximity = QStringLiteral("400.0");
         r.Speed = QStringLiteral("50");
-        app.store.append(wq::RecordToStored(r));
+        app.store.append(r);
     }
     app.document.WaypointCount = kWaypoints;
     app.document.SelectedCount = kWaypoints;

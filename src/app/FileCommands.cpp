@@ -83,7 +83,7 @@ void showOpenedDocument(AppContext& app, bool deleteEnabled)
     ShowCurrentWaypoint(app);
     app.view.setEnabled(Control::EditorFrame, true);
     if (!app.store.isEmpty())
-        app.view.selectTreeNode(app.store.at(1)[Cell::Name].toString());
+        app.view.selectTreeNode(app.store.at(1).Name);
     app.view.setEnabled(Control::Tree, true);
     app.view.setEnabled(Control::DeleteWaypoint, deleteEnabled);
     enable(app, {Control::Merge, Control::AddWaypoint, Control::Save, Control::SaveAs, Control::Export,
@@ -269,7 +269,7 @@ void NewDocument(AppContext& app)
     WaypointRecord first = blankWaypoint(app.decimalSymbol);
     first.Name = QStringLiteral("Waypoint - you can rename this");
     first.NodeColour = kColourBlue;
-    app.store.append(RecordToStored(first));
+    app.store.append(first);
     BuildTree(app, false);
     doc.CurrentIndex = 1;
     doc.WaypointCount = 1;

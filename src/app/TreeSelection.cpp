@@ -40,10 +40,10 @@ bool selectRecord(AppContext& app, const QString& name, bool checked)
         CommitWaypoint(app, current);
         return true;
     }
-    const StoredWaypoint* stored = app.store.find(name);
-    if (!stored || (*stored)[Cell::Selected].toBool() == checked)
+    const WaypointRecord* stored = app.store.find(name);
+    if (!stored || stored->Selected == checked)
         return false;
-    WaypointRecord record = StoredToRecord(*stored);
+    WaypointRecord record = *stored;
     record.Selected = checked;
     CommitWaypoint(app, record);
     return true;
@@ -57,7 +57,7 @@ void RootCheckToggled(AppContext& app, bool checked)
     BusyCursor busy(app.ui);
     app.view.scrollToFirstWaypoint();
     for (int position = 1; position <= app.store.count(); ++position) {
-        WaypointRecord record = StoredToRecord(app.store.at(position));
+        WaypointRecord record = app.store.at(position);
         app.view.setNodeChecked(record.Name, checked);
         record.Selected = checked;
         app.CurrentWaypoint.Selected = checked;
@@ -86,11 +86,11 @@ void ResyncSelection(AppContext& app)
     {
         BusyCursor busy(app.ui);
         int selected = 0;
-        app.store.forEach([&app, &selected](const StoredWaypoint& w) {
-            const bool on = w[Cell::Selected].toBool();
+        app.store.forEach([&app, &selected](const WaypointRecord& w) {
+            const bool on = w.Selected;
             if (on)
                 ++selected;
-            app.view.setNodeChecked(w[Cell::Name].toString(), on);
+            app.view.setNodeChecked(w.Name, on);
         });
         app.document.SelectedCount = qint16(selected);
         app.view.updateStatus();
@@ -105,7 +105,7 @@ void RootClicked(AppContext& app)
     CommitWaypoint(app, app.CurrentWaypoint);
     const int current = app.document.CurrentIndex;
     if (current >= 1 && current <= app.store.count())
-        app.view.selectTreeNode(app.store.at(current)[Cell::Name].toString());
+        app.view.selectTreeNode(app.store.at(current).Name);
     app.view.scrollToFirstWaypoint();
 }
 
@@ -120,7 +120,7 @@ void NodeClicked(AppContext& app, const QString& tag)
         app.ui.endProgram(1);
     }
     app.document.CurrentIndex = qint16(*position);
-    app.view.selectTreeNode(app.store.at(*position)[Cell::Name].toString());
+    app.view.selectTreeNode(app.store.at(*position).Name);
     ShowCurrentWaypoint(app);
 }
 

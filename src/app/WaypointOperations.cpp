@@ -26,7 +26,7 @@ QString markNumericName(const QString& name, QChar decimalSymbol)
 
 void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newName)
 {
-    StoredWaypoint stored = RecordToStored(record);
+    WaypointRecord stored = record;
     const std::optional<int> position = app.store.positionOf(record.Name, app.document.CurrentIndex);
     if (!position)
         failCommit(app, record.Name);
@@ -35,7 +35,7 @@ void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newN
     const QString nameBefore = record.Name;
     if (!newName.isEmpty()) {
         record.Name = newName;
-        stored[Cell::Name] = newName;
+        stored.Name = newName;
     }
     if (app.store.replaceAt(*position, std::move(stored)) != WaypointStore::Result::Done)
         failCommit(app, nameBefore);
@@ -44,8 +44,8 @@ void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newN
 bool DeleteWaypoint(AppContext& app, const WaypointRecord& record)
 {
     DocumentState& doc = app.document;
-    const StoredWaypoint* stored = app.store.find(record.Name);
-    const bool wasSelected = stored && (*stored)[Cell::Selected].toBool();
+    const WaypointRecord* stored = app.store.find(record.Name);
+    const bool wasSelected = stored && stored->Selected;
     app.store.removeKey(record.Name);
     if (doc.CurrentIndex > 1)
         --doc.CurrentIndex;
@@ -77,7 +77,7 @@ bool CreateWaypoint(AppContext& app, const QString& name)
     WaypointRecord record = blankWaypoint(app.decimalSymbol);
     record.Name = newName;
     record.NodeColour = kColourRed;
-    if (app.store.append(RecordToStored(record)) != WaypointStore::Result::Done)
+    if (app.store.append(record) != WaypointStore::Result::Done)
         return false;
     DocumentState& doc = app.document;
     ++doc.WaypointCount;
@@ -110,7 +110,7 @@ void ShowCurrentWaypoint(AppContext& app)
     }
     if (doc.CurrentIndex > app.store.count())
         return;
-    app.CurrentWaypoint = StoredToRecord(app.store.at(doc.CurrentIndex));
+    app.CurrentWaypoint = app.store.at(doc.CurrentIndex);
     app.view.showWaypoint(app.CurrentWaypoint);
 }
 
@@ -118,8 +118,8 @@ void BuildTree(AppContext& app, bool sorted)
 {
     DocumentState& doc = app.document;
     int selected = 0;
-    app.store.forEach([&selected](const StoredWaypoint& w) {
-        if (w[Cell::Selected].toBool())
+    app.store.forEach([&selected](const WaypointRecord& w) {
+        if (w.Selected)
             ++selected;
     });
     doc.SelectedCount = qint16(selected);

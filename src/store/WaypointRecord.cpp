@@ -65,49 +65,17 @@ WaypointRecord blankWaypoint(QChar decimalSymbol)
     return r;
 }
 
-StoredWaypoint RecordToStored(const WaypointRecord& r)
+bool SameStored(const WaypointRecord& a, const WaypointRecord& b)
 {
-    return StoredWaypoint{
-        r.Latitude, r.Longitude, r.Elevation, r.Name, QVariant(r.NodeColour), QVariant(r.Selected),
-        r.Description, r.Symbol, r.StreetAddress1, r.StreetAddress2, r.City, r.State, r.Country,
-        r.PostalCode, r.Phone, r.Phone2, r.Fax, r.Email, r.Proximity, r.Speed, r.Link,
-    };
-}
-
-WaypointRecord StoredToRecord(const StoredWaypoint& s)
-{
-    WaypointRecord r;
-    r.Latitude = s[Cell::Latitude];
-    r.Longitude = s[Cell::Longitude];
-    r.Elevation = s[Cell::Elevation];
-    r.Name = s[Cell::Name].toString();
-    r.NodeColour = s[Cell::NodeColour].toInt();
-    r.Selected = s[Cell::Selected].toBool();
-    r.Description = s[Cell::Description].toString();
-    r.Symbol = s[Cell::Symbol].toString();
-    r.StreetAddress1 = s[Cell::StreetAddress1].toString();
-    r.StreetAddress2 = s[Cell::StreetAddress2].toString();
-    r.City = s[Cell::City].toString();
-    r.State = s[Cell::State].toString();
-    r.Country = s[Cell::Country].toString();
-    r.PostalCode = s[Cell::PostalCode].toString();
-    r.Phone = s[Cell::Phone].toString();
-    r.Phone2 = s[Cell::Phone2].toString();
-    r.Fax = s[Cell::Fax].toString();
-    r.Email = s[Cell::Email].toString();
-    r.Proximity = s[Cell::Proximity];
-    r.Speed = s[Cell::Speed];
-    r.Link = s[Cell::Link].toString();
-    return r;
-}
-
-bool SameStored(const StoredWaypoint& a, const StoredWaypoint& b)
-{
-    for (int i = 0; i < kStoredCellCount; ++i) {
-        if (!sameCell(a[i], b[i]))
-            return false;
-    }
-    return true;
+    return sameCell(a.Latitude, b.Latitude) && sameCell(a.Longitude, b.Longitude)
+           && sameCell(a.Elevation, b.Elevation) && a.Name == b.Name
+           && a.NodeColour == b.NodeColour && a.Selected == b.Selected
+           && a.Description == b.Description && a.Symbol == b.Symbol
+           && a.StreetAddress1 == b.StreetAddress1 && a.StreetAddress2 == b.StreetAddress2
+           && a.City == b.City && a.State == b.State && a.Country == b.Country
+           && a.PostalCode == b.PostalCode && a.Phone == b.Phone && a.Phone2 == b.Phone2
+           && a.Fax == b.Fax && a.Email == b.Email && sameCell(a.Proximity, b.Proximity)
+           && sameCell(a.Speed, b.Speed) && a.Link == b.Link;
 }
 
 } // namespace wq

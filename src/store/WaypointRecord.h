@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-#include <array>
 
 namespace wq {
 
@@ -13,8 +12,11 @@ inline constexpr qint32 kColourGrey = 0x808080;
 
 inline const QString kDefaultSymbol = QStringLiteral("Information");
 
-// One waypoint. Latitude, longitude, elevation, proximity and speed are variants: the editor and
-// the readers keep them as text in the locale's number format, a reader may keep a number.
+// One waypoint, in the form the store keeps it too. Latitude, longitude, elevation, proximity and
+// speed are variants: the editor and the readers keep them as text in the locale's number format,
+// a reader may keep a number. The store keeps records as they are, their texts as texts rather
+// than in variant cells: a record is then a quarter smaller, and building, reading and comparing
+// one converts nothing.
 struct WaypointRecord {
     QVariant Latitude = QStringLiteral("0.000000");
     QVariant Longitude = QStringLiteral("0.000000");
@@ -41,28 +43,13 @@ struct WaypointRecord {
     bool operator==(const WaypointRecord&) const = default;
 };
 
-inline constexpr int kStoredCellCount = 21;
-
-namespace Cell {
-enum : int {
-    Latitude, Longitude, Elevation, Name, NodeColour, Selected, Description, Symbol,
-    StreetAddress1, StreetAddress2, City, State, Country, PostalCode,
-    Phone, Phone2, Fax, Email, Proximity, Speed, Link
-};
-}
-
-// The stored form of a record: cell i holds field i.
-using StoredWaypoint = std::array<QVariant, kStoredCellCount>;
-
 // A new waypoint's record with its zero numbers in the locale's form, as the editor keeps them,
 // so that showing and leaving a waypoint nobody edited changes nothing.
 WaypointRecord blankWaypoint(QChar decimalSymbol);
 
-StoredWaypoint RecordToStored(const WaypointRecord& record);
-WaypointRecord StoredToRecord(const StoredWaypoint& stored);
-// Cell by cell: numbers numerically (true counts as -1), texts case-sensitively, a number
+// Field by field: numbers numerically (true counts as -1), texts case-sensitively, a number
 // never equals a text.
-bool SameStored(const StoredWaypoint& a, const StoredWaypoint& b);
+bool SameStored(const WaypointRecord& a, const WaypointRecord& b);
 
 // The text a variant field shows: a text as is, a number in its plain form.
 QString variantText(const QVariant& value);

@@ -200,31 +200,31 @@ std::optional<int> WaypointStore::positionOf(const QString& name) const
 
 std::optional<int> WaypointStore::positionOf(const QString& name, int likelyPosition) const
 {
-    if (likelyPosition >= 1 && likelyPosition <= liveCount_ && nameOf(at(likelyPosition)) == name)
+    if (likelyPosition >= 1 && likelyPosition <= liveCount_ && at(likelyPosition).Name == name)
         return likelyPosition;
     return positionOf(name);
 }
 
-const StoredWaypoint* WaypointStore::find(const QString& name) const
+const WaypointRecord* WaypointStore::find(const QString& name) const
 {
     const std::optional<int> slot = slotOf(name);
     return slot ? slots_[*slot].record.get() : nullptr;
 }
 
-const StoredWaypoint& WaypointStore::at(int position) const
+const WaypointRecord& WaypointStore::at(int position) const
 {
     return *slots_[slotOfPosition(position)].record;
 }
 
-WaypointStore::Result WaypointStore::append(StoredWaypoint record)
+WaypointStore::Result WaypointStore::append(WaypointRecord record)
 {
-    return append(std::make_unique<StoredWaypoint>(std::move(record)));
+    return append(std::make_unique<WaypointRecord>(std::move(record)));
 }
 
-WaypointStore::Result WaypointStore::append(std::unique_ptr<StoredWaypoint> stored)
+WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord> stored)
 {
     reserveBucketFor(liveCount_ + 1);
-    const Key key = makeKey(nameOf(*stored));
+    const Key key = makeKey(stored->Name);
     // One probe both tells a taken name and finds the bucket for a free one.
     const Probe found = probe(key);
     if (found.found)
@@ -236,23 +236,23 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<StoredWaypoint> stor
     return Result::Done;
 }
 
-WaypointStore::Result WaypointStore::insertBefore(int position, StoredWaypoint record)
+WaypointStore::Result WaypointStore::insertBefore(int position, WaypointRecord record)
 {
     if (position < 1 || position > liveCount_)
         return position == liveCount_ + 1 ? append(std::move(record)) : Result::NoSuchRecord;
-    const Key key = makeKey(nameOf(record));
+    const Key key = makeKey(record.Name);
     if (probe(key).found)
         return Result::DuplicateKey;
     // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here:
     // it renumbers the slots and writes every key text again with its new slot.
     const int slot = slotOfPosition(position);
     slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash,
-                                              std::make_unique<StoredWaypoint>(std::move(record))});
+                                              std::make_unique<WaypointRecord>(std::move(record))});
     rebuild();
     return Result::Done;
 }
 
-WaypointStore::Result WaypointStore::insertAfter(int position, StoredWaypoint record)
+WaypointStore::Result WaypointStore::insertAfter(int position, WaypointRecord record)
 {
     if (position < 1 || position > liveCount_)
         return Result::NoSuchRecord;
@@ -261,15 +261,15 @@ WaypointStore::Result WaypointStore::insertAfter(int position, StoredWaypoint re
     return insertBefore(position + 1, std::move(record));
 }
 
-WaypointStore::Result WaypointStore::replaceAt(int position, StoredWaypoint record)
+WaypointStore::Result WaypointStore::replaceAt(int position, WaypointRecord record)
 {
     if (position < 1 || position > liveCount_)
         return Result::NoSuchRecord;
     const int slot = slotOfPosition(position);
-    StoredWaypoint& stored = *slots_[slot].record;
+    WaypointRecord& stored = *slots_[slot].record;
     // An unchanged name, by far the most common case, keeps its key without folding it again.
-    if (nameOf(record) != nameOf(stored)) {
-        const Key key = makeKey(nameOf(record));
+    if (record.Name != stored.Name) {
+        const Key key = makeKey(record.Name);
         if (key.view() != keyTextAt(keyText_, slots_[slot].keyStart)) {
             if (probe(key).found)
                 return Result::DuplicateKey;

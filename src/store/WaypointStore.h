@@ -35,17 +35,17 @@ public:
     // The same, trying `likelyPosition` first: the editor commits the waypoint it shows, whose
     // position it knows, and finding it there needs no trip through the name index.
     std::optional<int> positionOf(const QString& name, int likelyPosition) const;
-    const StoredWaypoint* find(const QString& name) const;
+    const WaypointRecord* find(const QString& name) const;
     // Precondition: 1 <= position <= count().
-    const StoredWaypoint& at(int position) const;
+    const WaypointRecord& at(int position) const;
 
-    Result append(StoredWaypoint record);
+    Result append(WaypointRecord record);
     // The same for a record built on the heap already, which then never moves.
-    Result append(std::unique_ptr<StoredWaypoint> record);
-    Result insertBefore(int position, StoredWaypoint record);
-    Result insertAfter(int position, StoredWaypoint record);
+    Result append(std::unique_ptr<WaypointRecord> record);
+    Result insertBefore(int position, WaypointRecord record);
+    Result insertAfter(int position, WaypointRecord record);
     // Puts `record` in place of the one at `position`, re-keying it when its name changed.
-    Result replaceAt(int position, StoredWaypoint record);
+    Result replaceAt(int position, WaypointRecord record);
     Result removeKey(const QString& name);
     Result removeAt(int position);
     void clear();
@@ -68,7 +68,7 @@ private:
     struct Slot {
         qsizetype keyStart = 0;
         quint32 keyHash = 0;
-        std::unique_ptr<StoredWaypoint> record;
+        std::unique_ptr<WaypointRecord> record;
     };
     // Open addressing with linear probing. The hash is kept so that probing compares texts only
     // on a hash match and growing never reads a text; the key's place so that the comparison
@@ -93,7 +93,7 @@ private:
 
     static void foldKeyText(QStringView name, KeyText& text);
     static Key makeKey(QStringView name);
-    static QString nameOf(const StoredWaypoint& record) { return record[Cell::Name].toString(); }
+    
     // Each key in keyText_ is a header, its length and its slot in two units each, then its text.
     // The slot lets a compaction walk the texts in order and tell whose each one is; a removed
     // or renamed record's old text is marked dead there.

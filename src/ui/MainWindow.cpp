@@ -376,12 +376,12 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
     std::vector<NamedNode> named;
     named.reserve(size_t(store.count()));
     bool allSelected = true;
-    store.forEach([&](const StoredWaypoint& w) {
-        const QString name = markNumericName(w[Cell::Name].toString(), app_.decimalSymbol);
+    store.forEach([&](const WaypointRecord& w) {
+        const QString name = markNumericName(w.Name, app_.decimalSymbol);
         auto* item = new QTreeWidgetItem(QStringList{name});
         item->setData(0, Qt::UserRole, name);
-        item->setForeground(0, colourFromBgr(w[Cell::NodeColour].toInt()));
-        const bool selected = w[Cell::Selected].toBool();
+        item->setForeground(0, colourFromBgr(w.NodeColour));
+        const bool selected = w.Selected;
         item->setCheckState(0, checkState(selected));
         allSelected = allSelected && selected;
         named.push_back(NamedNode{name, item});

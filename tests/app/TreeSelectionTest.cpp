@@ -16,7 +16,7 @@ protected:
         app.document.SelectedCount = app.document.WaypointCount;
         ShowCurrentWaypoint(app);
     }
-    bool selected(const QString& name) const { return (*app.store.find(name))[Cell::Selected].toBool(); }
+    bool selected(const QString& name) const { return (*app.store.find(name)).Selected; }
 };
 
 TEST_F(TreeSelectionTest, UncheckingAndRecheckingOneNodeOfThree)
@@ -45,7 +45,7 @@ TEST_F(TreeSelectionTest, TheCurrentWaypointIsCommittedFromTheWorkingCopy)
     NodeCheckToggled(app, "A", false);
     EXPECT_FALSE(selected("A"));
     EXPECT_FALSE(app.CurrentWaypoint.Selected);
-    EXPECT_EQ((*app.store.find("A"))[Cell::City].toString(), "typed");
+    EXPECT_EQ((*app.store.find("A")).City, "typed");
 }
 
 TEST_F(TreeSelectionTest, AToggleThatChangesNothingResyncsTreeAndStoreWithABeep)
@@ -69,8 +69,8 @@ TEST_F(TreeSelectionTest, RootUncheckedAndCheckedAgainKeepsTheStoreOrder)
     EXPECT_EQ(view.nodeChecks, (QMap<QString, bool>{{"A", false}, {"B", false}, {"C", false}}));
     EXPECT_FALSE(selected("A") || selected("B") || selected("C"));
     EXPECT_FALSE(app.CurrentWaypoint.Selected);
-    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "C");
-    EXPECT_EQ(app.store.at(3)[Cell::Name].toString(), "B");
+    EXPECT_EQ(app.store.at(1).Name, "C");
+    EXPECT_EQ(app.store.at(3).Name, "B");
     EXPECT_EQ(view.firstWaypointScrolls, 1);
 
     RootCheckToggled(app, true);
@@ -87,7 +87,7 @@ TEST_F(TreeSelectionTest, ClickFindsTheRecordByNameIgnoringCaseAndBlanks)
     EXPECT_EQ(app.document.CurrentIndex, 3);
     EXPECT_EQ(app.CurrentWaypoint.Name, "Gamma");
     EXPECT_EQ(view.selectedNodes.last(), "Gamma");
-    EXPECT_EQ((*app.store.find("Alpha"))[Cell::City].toString(), "typed") << "the editor was committed first";
+    EXPECT_EQ((*app.store.find("Alpha")).City, "typed") << "the editor was committed first";
 
     RootClicked(app);
     EXPECT_EQ(app.document.CurrentIndex, 3);
@@ -118,10 +118,10 @@ TEST_F(TreeSelectionTest, SortAsksOnlyAboveAThousandWaypoints)
         for (int i = c.count; i >= 1; --i) {
             WaypointRecord r;
             r.Name = QStringLiteral("W%1").arg(i);
-            app.store.append(RecordToStored(r));
+            app.store.append(r);
         }
         app.document.WaypointCount = qint16(c.count);
-        app.CurrentWaypoint = StoredToRecord(app.store.at(5));
+        app.CurrentWaypoint = app.store.at(5);
         if (c.answer)
             ui.answers.push_back(*c.answer);
 

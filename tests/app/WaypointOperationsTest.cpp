@@ -32,7 +32,7 @@ TEST_F(WaypointOperationsTest, CommitUnchangedLeavesChangedAloneAndCaseOnlyEditS
     app.CurrentWaypoint.City = "X";
     CommitWaypoint(app, app.CurrentWaypoint);
     EXPECT_TRUE(app.document.Changed);
-    EXPECT_EQ(app.store.at(1)[Cell::City].toString(), "X");
+    EXPECT_EQ(app.store.at(1).City, "X");
 }
 
 TEST_F(WaypointOperationsTest, CommitKeepsThePositionAlsoWhenRenaming)
@@ -45,7 +45,7 @@ TEST_F(WaypointOperationsTest, CommitKeepsThePositionAlsoWhenRenaming)
     EXPECT_EQ(app.CurrentWaypoint.Name, "Zed");
     EXPECT_EQ(app.store.positionOf("Zed"), 3);
 
-    WaypointRecord first = StoredToRecord(app.store.at(1));
+    WaypointRecord first = app.store.at(1);
     CommitWaypoint(app, first, "First");
     EXPECT_EQ(app.store.positionOf("First"), 1);
     EXPECT_EQ(app.store.count(), 3);
@@ -61,7 +61,7 @@ TEST_F(WaypointOperationsTest, CommitOfAMissingOrCollidingRecordEndsTheProgram)
               (Message{"FATAL INTERNAL ERROR", MessageIcon::Critical, MessageButtons::Ok,
                        "Failed to add/change waypoint \"Ghost\"\r\nProbable duplicate name"}));
 
-    WaypointRecord a = StoredToRecord(app.store.at(1));
+    WaypointRecord a = app.store.at(1);
     EXPECT_THROW(CommitWaypoint(app, a, "b"), test::ProgramEnded);
     EXPECT_EQ(ui.lastMessage().text, "Failed to add/change waypoint \"A\"\r\nProbable duplicate name");
 }
@@ -78,7 +78,7 @@ TEST_F(WaypointOperationsTest, DeletingMovesToTheWaypointBefore)
     EXPECT_EQ(view.removedNodes, QStringList{"A"});
     EXPECT_EQ(view.selectedNodes.last(), "B");
 
-    WaypointRecord c = StoredToRecord(app.store.at(2));
+    WaypointRecord c = app.store.at(2);
     c.Selected = false;
     CommitWaypoint(app, c);
     app.document.CurrentIndex = 2;
@@ -142,7 +142,7 @@ TEST_F(WaypointOperationsTest, EmptyLoadedDocumentGetsOneWaypoint)
 TEST_F(WaypointOperationsTest, BuildTreeRecountsTheSelection)
 {
     load({"A", "B", "C"});
-    WaypointRecord b = StoredToRecord(app.store.at(2));
+    WaypointRecord b = app.store.at(2);
     b.Selected = false;
     CommitWaypoint(app, b);
     BuildTree(app, true);

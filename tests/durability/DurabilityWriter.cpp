@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         r.StreetAddress1 = QStringLiteral("%1 High Street").arg(i);
         r.City = QStringLiteral("Leeds");
         r.Phone = QStringLiteral("0113 496 %1").arg(i, 4, 10, QLatin1Char('0'));
-        app.store.append(wq::RecordToStored(r));
+        app.store.append(r);
     }
     app.document.FileName = QString::fromLocal8Bit(argv[1]);
     app.document.Loaded = true;

@@ -58,7 +58,7 @@ TEST_F(WaypointEditorTest, ShowFillsTheBoxesInFeetWithLabelsAndDisablesUndo)
     r.City = "Town";
     r.Fax = "123";
     r.Link = "/no/such/picture.jpg";
-    app.store.append(RecordToStored(r));
+    app.store.append(r);
     app.document.Loaded = true;
     app.document.CurrentIndex = 1;
     ShowCurrentWaypoint(app);
@@ -251,7 +251,7 @@ TEST_F(WaypointEditorTest, RefusedRenames)
         EXPECT_EQ(ui.lastMessage(), (Message{kProductCaption, MessageIcon::Critical, MessageButtons::Ok, message}));
         EXPECT_EQ(widgets.boxes[3], "Alpha");
     }
-    EXPECT_EQ(app.store.at(1)[Cell::Name], "Alpha");
+    EXPECT_EQ(app.store.at(1).Name, "Alpha");
     EXPECT_FALSE(app.document.Changed);
     EXPECT_TRUE(view.renamedNodes.isEmpty());
 }
@@ -264,7 +264,7 @@ TEST_F(WaypointEditorTest, RenameIsCommittedAtOnceWithTheNodeReKeyedAndRed)
     EXPECT_FALSE(enter(3, "  Gamma  "));
     EXPECT_EQ(widgets.boxes[3], "Gamma");
     EXPECT_EQ(view.renamedNodes, QStringList{"Alpha>Gamma"});
-    const WaypointRecord stored = StoredToRecord(app.store.at(1));
+    const WaypointRecord stored = app.store.at(1);
     EXPECT_EQ(stored.Name, "Gamma");
     EXPECT_EQ(stored.NodeColour, kColourRed);
     EXPECT_TRUE(stored.Selected);
@@ -272,7 +272,7 @@ TEST_F(WaypointEditorTest, RenameIsCommittedAtOnceWithTheNodeReKeyedAndRed)
     EXPECT_TRUE(app.document.Changed);
 
     EXPECT_FALSE(enter(3, "42"));
-    EXPECT_EQ(app.store.at(1)[Cell::Name], "#42");
+    EXPECT_EQ(app.store.at(1).Name, "#42");
     EXPECT_EQ(widgets.boxes[3], "#42");
     EXPECT_FALSE(app.store.contains("Gamma"));
 }
@@ -422,7 +422,7 @@ TEST_F(WaypointEditorTest, CommitRunsEveryBoxAndKeepsRefusedValues)
     widgets.description = "About";
     editor.validateUserInput();
     EXPECT_EQ(ui.messageTexts(), (QStringList{kLatitudeRange, kProximityQuestion}));
-    const WaypointRecord stored = StoredToRecord(app.store.at(1));
+    const WaypointRecord stored = app.store.at(1);
     EXPECT_EQ(stored.Latitude, "0.000000");
     EXPECT_EQ(stored.Longitude, "10.500000");
     EXPECT_EQ(stored.City, "City");

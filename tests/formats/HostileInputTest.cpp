@@ -6,6 +6,7 @@
 #include "support/OpenDocument.h"
 #include "support/TemporaryFiles.h"
 #include "support/Utf16.h"
+#include "support/Waypoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,12 +130,12 @@ protected:
         EXPECT_TRUE(app.store.contains("Work"));
     }
 
-    bool anyCellContains(const QString& text) const
+    bool anyFieldContains(const QString& text) const
     {
         bool found = false;
-        app.store.forEach([&](const StoredWaypoint& w) {
-            for (const QVariant& cell : w)
-                found = found || cell.toString().contains(text);
+        app.store.forEach([&](const WaypointRecord& w) {
+            for (const QString& field : test::fieldTexts(w))
+                found = found || field.contains(text);
         });
         return found;
     }
@@ -173,7 +174,7 @@ TEST_F(HostileInputTest, EntityBombIsRefusedQuicklyInBoundedMemory)
                   QStringList{QStringLiteral("Your %1 Document failed to load due to the following error.")
                                   .arg(QString::fromLatin1(format.extension + 1).toUpper())});
         expectPreviousDocumentIntact();
-        EXPECT_FALSE(anyCellContains("lollol"));
+        EXPECT_FALSE(anyFieldContains("lollol"));
         app.store.clear();
     }
 }
@@ -210,7 +211,7 @@ TEST_F(HostileInputTest, ExternalEntitiesAreNeverReadNorFetched)
             read(format, path);
 
             expectConsistent();
-            EXPECT_FALSE(anyCellContains("TOP-SECRET"));
+            EXPECT_FALSE(anyFieldContains("TOP-SECRET"));
             for (const Message& m : ui.messages)
                 EXPECT_FALSE(m.text.contains("TOP-SECRET")) << m.text.toStdString();
             if (use.isEmpty()) {
@@ -236,7 +237,7 @@ TEST_F(HostileInputTest, DeepNestingAndHugeTextAreReadInBoundedMemory)
                                        pointIn(format, "Big", QByteArray(50 * 1024 * 1024, 'x')));
         const auto readsOneCutDescription = [&](const QString& path) {
             return read(format, path) && app.store.count() == 1
-                   && app.store.at(1)[Cell::Description].toString().size() == 5650;
+                   && app.store.at(1).Description.size() == 5650;
         };
         // The 50 MB case is read in the child only, to keep the test quick.
         expectBoundedPeak(qPrintable(hugePath.section('/', -1)), [&] { return readsOneCutDescription(hugePath); });
@@ -270,8 +271,8 @@ TEST_F(HostileInputTest, GpxBeyondTheWaypointLimitKeepsTheFirst32767)
     EXPECT_EQ(ui.messages, std::vector{overflow});
     EXPECT_EQ(app.store.count(), 32767);
     expectConsistent();
-    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "P1");
-    EXPECT_EQ(app.store.at(32767)[Cell::Name].toString(), "P32767");
+    EXPECT_EQ(app.store.at(1).Name, "P1");
+    EXPECT_EQ(app.store.at(32767).Name, "P32767");
 }
 
 TEST_F(HostileInputTest, TruncatedFilesLeaveTheMergedDocumentIntact)

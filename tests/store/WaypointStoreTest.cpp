@@ -11,9 +11,9 @@ namespace {
 
 using test::namesIn;
 
-StoredWaypoint named(const QString& name)
+WaypointRecord named(const QString& name)
 {
-    return RecordToStored(test::waypoint(name));
+    return test::waypoint(name);
 }
 
 } // namespace
@@ -51,13 +51,13 @@ TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
         << "the new name belongs to another record";
     EXPECT_EQ(store.replaceAt(3, named("x")), WaypointStore::Result::Done) << "its own name in another case";
     EXPECT_FALSE(store.contains("Y"));
-    EXPECT_EQ(store.at(3)[Cell::Name].toString(), "x");
+    EXPECT_EQ(store.at(3).Name, "x");
 
     EXPECT_EQ(store.removeAt(1), WaypointStore::Result::Done);
     EXPECT_EQ(store.removeKey("c"), WaypointStore::Result::Done);
     EXPECT_EQ(namesIn(store), QStringList({"A", "x", "B"}));
     EXPECT_EQ(store.positionOf("B"), 3);
-    EXPECT_EQ(store.at(2)[Cell::Name].toString(), "x");
+    EXPECT_EQ(store.at(2).Name, "x");
 }
 
 // Renames alone leave no holes, only old key texts: squeezing those out must keep every name
@@ -134,7 +134,7 @@ TEST_P(WaypointStoreRandom, AgreesWithAPlainListUnderRandomOperations)
         ASSERT_EQ(store.count(), model.size());
         if (!model.isEmpty()) {
             const int probe = anyPosition();
-            ASSERT_EQ(store.at(probe)[Cell::Name].toString(), model[probe - 1]);
+            ASSERT_EQ(store.at(probe).Name, model[probe - 1]);
             ASSERT_EQ(store.positionOf(model[probe - 1].toLower()), probe);
         }
         if (!gone.isEmpty() && !model.contains(gone.last(), Qt::CaseInsensitive)) {

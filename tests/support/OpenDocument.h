@@ -16,7 +16,7 @@ inline void openDocument(AppContext& app, const QStringList& names, qint32 colou
         WaypointRecord r;
         r.Name = name;
         r.NodeColour = colour;
-        app.store.append(RecordToStored(r));
+        app.store.append(r);
     }
     app.document.Loaded = true;
     app.document.WaypointCount = qint16(app.store.count());

@@ -12,7 +12,7 @@ QString ReaderTest::write(const QString& name, const QByteArray& bytes)
 
 WaypointRecord ReaderTest::at(int position) const
 {
-    return StoredToRecord(app.store.at(position));
+    return app.store.at(position);
 }
 
 QStringList ReaderTest::names() const

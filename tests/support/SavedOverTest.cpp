@@ -8,7 +8,7 @@ SavedOverTest::SavedOverTest() : ReplacedFile(QStringLiteral("Cafes.gpx"))
         WaypointRecord r;
         r.Name = QStringLiteral("Waypoint %1").arg(i);
         r.Description = QStringLiteral("Somewhere worth a visit");
-        app.store.append(RecordToStored(r));
+        app.store.append(r);
     }
     app.document.FileName = target;
 }

@@ -15,6 +15,10 @@ WaypointRecord waypoint(const QString& name);
 WaypointRecord waypoint(const QString& name, const QString& latitude, const QString& longitude,
                         const QString& elevation = QStringLiteral("0.00"));
 
+// The texts of a waypoint's fields in their order, colour and selection left out; variants as
+// they show.
+QStringList fieldTexts(const WaypointRecord& w);
+
 // The names of the store's waypoints, in store order.
 QStringList namesIn(const WaypointStore& store);
 

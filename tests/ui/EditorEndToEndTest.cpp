@@ -1,6 +1,7 @@
 #include "formats/gpx/DeviceProfiles.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Colours.h"
 #include "ui/EditorFrame.h"
@@ -43,11 +44,10 @@ static void PrintTo(const Message& m, std::ostream* os)
 
 static void PrintTo(const WaypointRecord& r, std::ostream* os)
 {
-    const StoredWaypoint cells = RecordToStored(r);
-    *os << "{";
-    for (const QVariant& cell : cells) {
-        *os << " " << cell.typeName() << ":";
-        PrintTo(cell.toString(), os);
+    *os << "{ colour " << r.NodeColour << (r.Selected ? ", selected" : "");
+    for (const QString& field : test::fieldTexts(r)) {
+        *os << ", ";
+        PrintTo(field, os);
     }
     *os << " }";
 }
@@ -198,9 +198,9 @@ TEST_P(EditorEndToEndTest, EditsTypedIntoTheBoxesSurviveSaveAndReopen)
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
     EXPECT_FALSE(app.document.Changed) << "the program's own file, in any locale";
     EXPECT_FALSE(app.document.ReadOnly);
-    const WaypointRecord harbour = StoredToRecord(app.store.at(1));
-    const WaypointRecord museum = StoredToRecord(app.store.at(2));
-    const WaypointRecord station = StoredToRecord(app.store.at(3));
+    const WaypointRecord harbour = app.store.at(1);
+    const WaypointRecord museum = app.store.at(2);
+    const WaypointRecord station = app.store.at(3);
     ASSERT_EQ(museum.Latitude, number("49.180000"));
 
     // Leaving a waypoint nobody touched commits it without marking the document changed.
@@ -245,7 +245,7 @@ TEST_P(EditorEndToEndTest, EditsTypedIntoTheBoxesSurviveSaveAndReopen)
     // A rename goes into the store and the tree at once.
     typeOver(box(3), "  Old Museum ");
     QTest::keyClick(box(3), Qt::Key_Return);
-    EXPECT_EQ(app.store.at(2)[Cell::Name].toString(), "Old Museum");
+    EXPECT_EQ(app.store.at(2).Name, "Old Museum");
     EXPECT_EQ(node(window, 1)->text(0), "Old Museum");
     EXPECT_EQ(node(window, 1)->foreground(0).color(), colourFromBgr(kColourRed));
     EXPECT_TRUE(box(6)->hasFocus());
@@ -297,8 +297,8 @@ TEST_P(EditorEndToEndTest, EditsTypedIntoTheBoxesSurviveSaveAndReopen)
     EXPECT_FALSE(again.document.Changed);
     EXPECT_FALSE(again.document.ReadOnly);
 
-    EXPECT_EQ(StoredToRecord(again.store.at(1)), harbour);
-    EXPECT_EQ(StoredToRecord(again.store.at(3)), station);
+    EXPECT_EQ(again.store.at(1), harbour);
+    EXPECT_EQ(again.store.at(3), station);
     WaypointRecord edited = museum;
     edited.Name = "Old Museum";
     edited.Latitude = number("51.500000");
@@ -308,7 +308,7 @@ TEST_P(EditorEndToEndTest, EditsTypedIntoTheBoxesSurviveSaveAndReopen)
     edited.Phone = "+33 2 31 51 25 50";
     // XML readers hand a line break inside a text over as LF alone.
     edited.Description = "Open daily\nClosed in January";
-    EXPECT_EQ(StoredToRecord(again.store.at(2)), edited);
+    EXPECT_EQ(again.store.at(2), edited);
 
     clickNode(reopened, 1);
     const EditorFrame& shown = reopened.editor();
@@ -330,7 +330,7 @@ TEST_P(EditorEndToEndTest, EscapeWithYesShowsTheStoredWaypointAgain)
 {
     openThroughMenu(window, ui, path());
     ASSERT_EQ(app.store.count(), 3);
-    const WaypointRecord harbour = StoredToRecord(app.store.at(1));
+    const WaypointRecord harbour = app.store.at(1);
 
     click(box(8));
     typeOver(box(8), "Folkestone");
@@ -352,7 +352,7 @@ TEST_P(EditorEndToEndTest, EscapeWithYesShowsTheStoredWaypointAgain)
 
     // Nothing of the discarded edits reaches the store when the waypoint is left.
     clickNode(window, 2);
-    EXPECT_EQ(StoredToRecord(app.store.at(1)), harbour);
+    EXPECT_EQ(app.store.at(1), harbour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, EditorEndToEndTest,

@@ -33,7 +33,7 @@ protected:
         WaypointRecord r;
         r.Name = "Alpha";
         r.Latitude = QStringLiteral("10.000000");
-        app.store.append(RecordToStored(r));
+        app.store.append(r);
         app.document.Loaded = true;
         app.document.CurrentIndex = 1;
         ShowCurrentWaypoint(app);
@@ -128,7 +128,7 @@ TEST_F(EditorRulesTest, DescriptionKeepsItsLineBreaksUntilEdited)
     frame->showRecord(app.CurrentWaypoint);
     EXPECT_EQ(frame->rules()->descriptionText(), "one\r\ntwo");
     frame->validateUserInput();
-    EXPECT_EQ(app.store.at(1)[Cell::Description], "one\r\ntwo");
+    EXPECT_EQ(app.store.at(1).Description, "one\r\ntwo");
 }
 
 } // namespace wq

@@ -62,7 +62,7 @@ protected:
             r.Name = names[i];
             r.NodeColour = i < colours.size() ? colours[i] : kColourBlue;
             r.Selected = i < selected.size() ? selected[i] : true;
-            app.store.append(RecordToStored(r));
+            app.store.append(r);
         }
         app.document.FileName = path("poi.gpx");
         app.document.Loaded = true;
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, CheckBoxesSelectForOutputAndDriveTheStatusLine)
         EXPECT_FALSE(enabled(c));
     EXPECT_EQ(window.windowTitle(), "untouched");
     EXPECT_EQ(window.editor().fileNameLabel()->text(), "label before");
-    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "A");
+    EXPECT_EQ(app.store.at(1).Name, "A");
 }
 
 TEST_F(MainWindowTest, FileLabelShowsTheLast65CharactersOfALongPath)
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, ARenameInTheNameBoxRekeysItsNodeInRed)
     load({"Alpha", "Bravo"});
     window.editor().box(3)->setText("Renamed");
     window.validateUserInput();
-    EXPECT_EQ(app.store.at(1)[Cell::Name].toString(), "Renamed");
+    EXPECT_EQ(app.store.at(1).Name, "Renamed");
     EXPECT_EQ(nodeTexts(), (QStringList{"Renamed", "Bravo"}));
     EXPECT_EQ(nodeAt(0)->foreground(0).color(), QColor(Qt::red));
 
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, ARenameInTheNameBoxRekeysItsNodeInRed)
     window.tree().setCurrentItem(nodeAt(0));
     EXPECT_EQ(app.CurrentWaypoint.Name, "Renamed");
     nodeAt(0)->setCheckState(0, Qt::Unchecked);
-    EXPECT_FALSE(app.store.at(1)[Cell::Selected].toBool());
+    EXPECT_FALSE(app.store.at(1).Selected);
     EXPECT_EQ(app.document.SelectedCount, 1);
 }
 
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, OptionsCommitTheEditorAndShowTheWaypointAgainAfterwards)
     whileModal([&] { window.optionsAction()->trigger(); }, [&](QDialog* dialog) {
         EXPECT_NE(qobject_cast<OptionsForm*>(dialog), nullptr);
         EXPECT_TRUE(isProgramIcon(dialog->windowIcon()));
-        cityWhileOpen = app.store.at(1)[Cell::City].toString();
+        cityWhileOpen = app.store.at(1).City;
         app.settings.MetricMode = true;
     });
     EXPECT_EQ(cityWhileOpen, "Leeds");
@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, TheProductPictureCommitsTheEditorThenShowsTheAboutBox)
     whileModal([&] { QTest::mouseClick(window.editor().picture(), Qt::LeftButton); }, [&](QDialog* dialog) {
         EXPECT_NE(qobject_cast<AboutForm*>(dialog), nullptr);
         EXPECT_TRUE(isProgramIcon(dialog->windowIcon()));
-        cityWhileOpen = app.store.at(1)[Cell::City].toString();
+        cityWhileOpen = app.store.at(1).City;
     });
     EXPECT_EQ(cityWhileOpen, "York");
 }

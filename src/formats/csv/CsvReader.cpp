@@ -219,10 +219,9 @@ private:
                             PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
     }
 
-    // The stored form of the row's waypoint, built cell by cell where the store keeps it and
-    // taking the row's texts over: a record converted afterwards, or a stored blank copied, costs
-    // twice as much per row.
-    std::unique_ptr<StoredWaypoint> storedWaypoint(RowWaypoint&& row) const
+    // The row's waypoint, built where the store keeps it and taking the row's texts over: a
+    // blank copied and then filled in costs more per row.
+    std::unique_ptr<WaypointRecord> storedWaypoint(RowWaypoint&& row) const
     {
         const WaypointRecord& blank = blank_;
         QString description = std::move(row.comment);
@@ -231,15 +230,28 @@ private:
         if (app_.settings.MoveCSVDescriptionToAddress)
             address.swap(description);
         QVariant speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed));
-        static_assert(kStoredCellCount == 21, "one value for each cell, in the order of Cell");
-        return std::unique_ptr<StoredWaypoint>(new StoredWaypoint{
-            textCell(std::move(row.latitude)), textCell(std::move(row.longitude)), blank.Elevation,
-            textCell(std::move(row.name)), QVariant(blank.NodeColour), QVariant(blank.Selected),
-            textCell(std::move(description)), QVariant(blank.Symbol), textCell(std::move(address)),
-            QVariant(blank.StreetAddress2), QVariant(blank.City), QVariant(blank.State),
-            QVariant(blank.Country), QVariant(blank.PostalCode), textCell(std::move(row.phone)),
-            QVariant(blank.Phone2), QVariant(blank.Fax), QVariant(blank.Email), blank.Proximity,
-            std::move(speed), QVariant(blank.Link),
+        return std::unique_ptr<WaypointRecord>(new WaypointRecord{
+            .Latitude = textCell(std::move(row.latitude)),
+            .Longitude = textCell(std::move(row.longitude)),
+            .Elevation = blank.Elevation,
+            .Name = std::move(row.name),
+            .NodeColour = blank.NodeColour,
+            .Selected = blank.Selected,
+            .Description = std::move(description),
+            .Symbol = blank.Symbol,
+            .StreetAddress1 = std::move(address),
+            .StreetAddress2 = {},
+            .City = {},
+            .State = {},
+            .Country = {},
+            .PostalCode = {},
+            .Phone = std::move(row.phone),
+            .Phone2 = {},
+            .Fax = {},
+            .Email = {},
+            .Proximity = blank.Proximity,
+            .Speed = std::move(speed),
+            .Link = {},
         });
     }
 
@@ -268,13 +280,13 @@ private:
     {
         RowWaypoint row =
             rowWaypoint(fields, coordinate(fields[0]).text, coordinate(fields[1]).text);
-        WaypointRecord record = StoredToRecord(*storedWaypoint(std::move(row)));
+        WaypointRecord record = *storedWaypoint(std::move(row));
         const bool nameFree = resolveDuplicateName(
             record, app_.duplicatePolicy(), app_.renameCounters.csv,
             [this](const QString& name) { return app_.store.contains(name); });
         if (!nameFree)
             return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
-        app_.store.append(RecordToStored(record));
+        app_.store.append(record);
         return std::nullopt;
     }
 

@@ -51,7 +51,7 @@ struct PendingMessage {
 // proved well-formed.
 struct GpxReading {
     // Each built where the store will keep it, so handing it over moves no cells.
-    std::vector<std::unique_ptr<StoredWaypoint>> waypoints;
+    std::vector<std::unique_ptr<WaypointRecord>> waypoints;
     std::vector<PendingMessage> messages; // in the order the walk raised them
     std::optional<ReaderError> error;     // the walk stopped handling here
     int renameCounter = 0;
@@ -494,7 +494,7 @@ private:
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
         stagedKeys_.insert(WaypointStore::keyOf(record.Name));
         clearVectorUpperHalves();
-        reading_.waypoints.emplace_back(new StoredWaypoint(RecordToStored(record)));
+        reading_.waypoints.emplace_back(new WaypointRecord(record));
         reportProgress();
         return true;
     }
@@ -527,11 +527,11 @@ private:
     CountedText progressText_{u"Total Waypoints: "};
 };
 
-void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<StoredWaypoint>>& waypoints)
+void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<WaypointRecord>>& waypoints)
 {
     DocumentState& doc = app.document;
-    for (std::unique_ptr<StoredWaypoint>& waypoint : waypoints) {
-        const QString name = (*waypoint)[Cell::Name].toString();
+    for (std::unique_ptr<WaypointRecord>& waypoint : waypoints) {
+        const QString name = waypoint->Name;
         if (app.store.append(std::move(waypoint)) != WaypointStore::Result::Done)
             throw std::logic_error("The store refused the waypoint \"" + name.toStdString() + '"');
         ++doc.WaypointCount;

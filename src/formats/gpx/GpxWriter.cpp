@@ -110,12 +110,12 @@ struct Selection {
 Selection selectionOf(const WaypointStore& store, QChar decimalSymbol)
 {
     Selection selection;
-    store.forEach([&](const StoredWaypoint& w) {
-        if (!w[Cell::Selected].toBool())
+    store.forEach([&](const WaypointRecord& w) {
+        if (!w.Selected)
             return;
         ++selection.count;
-        selection.bounds.widen(fieldNumber(w[Cell::Latitude], decimalSymbol),
-                               fieldNumber(w[Cell::Longitude], decimalSymbol));
+        selection.bounds.widen(fieldNumber(w.Latitude, decimalSymbol),
+                               fieldNumber(w.Longitude, decimalSymbol));
     });
     return selection;
 }
@@ -267,9 +267,9 @@ public:
     {
         GpxLines lines(file);
         writeMetadata(lines);
-        app_.store.forEach([&](const StoredWaypoint& w) {
-            if (w[Cell::Selected].toBool() && !lines.failed())
-                writeWaypoint(lines, StoredToRecord(w));
+        app_.store.forEach([&](const WaypointRecord& w) {
+            if (w.Selected && !lines.failed())
+                writeWaypoint(lines, w);
         });
         lines.line("</gpx>"_L1);
         lines.flush();

@@ -195,7 +195,7 @@ private:
         // An open meets only the names staged so far, so the add itself tells whether the name
         // is taken; a merge must look at the document's names too.
         const bool added =
-            !merging_ && staged_.append(RecordToStored(record)) == WaypointStore::Result::Done;
+            !merging_ && staged_.append(record) == WaypointStore::Result::Done;
         if (!added) {
             const bool nameFree =
                 resolveDuplicateName(record, app_.duplicatePolicy(), renameCounter_,
@@ -204,7 +204,7 @@ private:
                 fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
                 return;
             }
-            staged_.append(RecordToStored(record));
+            staged_.append(record);
         }
         const int count = countBefore + 1;
         if (count % 10 == 0)
@@ -241,7 +241,7 @@ void applyCollected(AppContext& app, PlacemarkCollector& collector)
     WaypointStore& staged = collector.staged();
     if (!staged.isEmpty()) {
         if (app.document.Merging)
-            staged.forEach([&app](const StoredWaypoint& waypoint) { app.store.append(waypoint); });
+            staged.forEach([&app](const WaypointRecord& waypoint) { app.store.append(waypoint); });
         else
             app.store = std::move(staged); // the store was emptied for the new document
         app.document.CurrentIndex = 1;

@@ -200,19 +200,20 @@ const std::array<QString, 4> kPhoneLabels = {
     QStringLiteral("Email: "),
 };
 
-PlacemarkTexts placemarkTexts(const StoredWaypoint& w, QChar decimalSymbol)
+PlacemarkTexts placemarkTexts(const WaypointRecord& w, QChar decimalSymbol)
 {
-    const auto text = [&w](int cell) { return stripXmlForbidden(w[cell].toString()); };
     PlacemarkTexts t;
-    t.name = text(Cell::Name);
-    t.address = {text(Cell::StreetAddress1), text(Cell::StreetAddress2), text(Cell::City),
-                 text(Cell::State), text(Cell::Country), text(Cell::PostalCode)};
-    t.phones = {text(Cell::Phone), text(Cell::Phone2), text(Cell::Fax), text(Cell::Email)};
-    t.description = text(Cell::Description);
-    t.link = text(Cell::Link);
-    t.coordinates = pointText(w[Cell::Longitude], decimalSymbol) + u','
-        + pointText(w[Cell::Latitude], decimalSymbol) + u','
-        + pointText(w[Cell::Elevation], decimalSymbol);
+    t.name = stripXmlForbidden(w.Name);
+    t.address = {stripXmlForbidden(w.StreetAddress1), stripXmlForbidden(w.StreetAddress2),
+                 stripXmlForbidden(w.City),           stripXmlForbidden(w.State),
+                 stripXmlForbidden(w.Country),        stripXmlForbidden(w.PostalCode)};
+    t.phones = {stripXmlForbidden(w.Phone), stripXmlForbidden(w.Phone2), stripXmlForbidden(w.Fax),
+                stripXmlForbidden(w.Email)};
+    t.description = stripXmlForbidden(w.Description);
+    t.link = stripXmlForbidden(w.Link);
+    t.coordinates = pointText(w.Longitude, decimalSymbol) + u','
+        + pointText(w.Latitude, decimalSymbol) + u','
+        + pointText(w.Elevation, decimalSymbol);
     return t;
 }
 
@@ -264,9 +265,9 @@ void addPlacemark(QString& out, const PlacemarkTexts& t, const QString& n, bool 
     addLine(out, 5, QStringLiteral("</Placemark>"));
 }
 
-bool isSelected(const StoredWaypoint& w)
+bool isSelected(const WaypointRecord& w)
 {
-    return w[Cell::Selected].toBool();
+    return w.Selected;
 }
 
 // Photo styles are numbered by store position, so every waypoint counts, selected or not.
@@ -274,11 +275,11 @@ void writePhotoStyles(OutputFile& file, const WaypointStore& store)
 {
     QString out;
     int n = 0;
-    store.forEach([&](const StoredWaypoint& w) {
+    store.forEach([&](const WaypointRecord& w) {
         ++n;
         if (file.failed() || !isSelected(w))
             return;
-        if (const auto href = pictureHref(stripXmlForbidden(w[Cell::Link].toString()))) {
+        if (const auto href = pictureHref(stripXmlForbidden(w.Link))) {
             addPhotoStyle(out, QString::number(n), *href);
             writeSection(file, out);
         }
@@ -289,7 +290,7 @@ void writePlacemarks(OutputFile& file, const AppContext& app, bool decorated)
 {
     QString out;
     int n = 0;
-    app.store.forEach([&](const StoredWaypoint& w) {
+    app.store.forEach([&](const WaypointRecord& w) {
         ++n;
         if (file.failed() || !isSelected(w))
             return;

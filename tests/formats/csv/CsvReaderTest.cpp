@@ -51,7 +51,7 @@ TEST_F(CsvReaderTest, ReadsEachRowIntoARedWaypoint)
     expected.StreetAddress1 = QStringLiteral("Big city"); // the comment moves to the address
     EXPECT_EQ(at(1), expected);
     // Cell by cell too, so that a cell of the wrong kind (a number, or none, for a text) shows.
-    EXPECT_TRUE(SameStored(app.store.at(1), RecordToStored(expected)));
+    EXPECT_TRUE(SameStored(app.store.at(1), expected));
     // The numbers the file lacks are in the locale's form, as the editor would leave them.
     EXPECT_EQ(variantText(at(1).Elevation), "0,00");
     EXPECT_EQ(variantText(at(1).Proximity), "0,0");
@@ -338,7 +338,7 @@ TEST_F(CsvReaderTest, OverflowCountsTheWaypointsAlreadyInTheStore)
     for (int i = 1; i <= 32765; ++i) {
         WaypointRecord r;
         r.Name = QString::number(i);
-        app.store.append(RecordToStored(r));
+        app.store.append(r);
     }
     app.document.WaypointCount = 32765;
     app.document.Loaded = true;

@@ -96,7 +96,7 @@ TEST_F(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
             app.document.FileName = folder.filePath(QStringLiteral("d%1-o%2.gpx").arg(device).arg(options));
             app.store.clear();
             for (const WaypointRecord& r : entered)
-                ASSERT_EQ(app.store.append(RecordToStored(r)), WaypointStore::Result::Done);
+                ASSERT_EQ(app.store.append(r), WaypointStore::Result::Done);
 
             ASSERT_TRUE(WriteGPX(app));
             ASSERT_TRUE(OpenGPX(app));
@@ -104,7 +104,7 @@ TEST_F(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
 
             ASSERT_EQ(app.store.count(), int(entered.size()));
             for (int i = 0; i < int(entered.size()); ++i) {
-                const WaypointRecord read = StoredToRecord(app.store.at(i + 1));
+                const WaypointRecord read = app.store.at(i + 1);
                 EXPECT_EQ(fieldsOf(read, !pad), fieldsOf(entered[i], !pad));
                 EXPECT_TRUE(sameNameButPadding(read.Name, entered[i].Name))
                     << read.Name.toStdString() << " read for " << entered[i].Name.toStdString();

@@ -57,7 +57,7 @@ TEST_F(GpxWriterSchemaTest, EveryDeviceAndSettingWritesAValidFile)
     QTemporaryDir folder;
     app.placeholderImagePath = "/var/tmp/wayquill/PlaceHolder.jpg";
     for (const WaypointRecord& r : awkwardWaypoints())
-        ASSERT_EQ(app.store.append(RecordToStored(r)), WaypointStore::Result::Done);
+        ASSERT_EQ(app.store.append(r), WaypointStore::Result::Done);
 
     QStringList files;
     for (const qint16 device : {0, 1, -1, 2, -2, 5, -5, 6, -6}) {

@@ -65,7 +65,7 @@ protected:
 
     void add(const WaypointRecord& r)
     {
-        ASSERT_EQ(app.store.append(RecordToStored(r)), WaypointStore::Result::Done);
+        ASSERT_EQ(app.store.append(r), WaypointStore::Result::Done);
     }
 
     void addGoldenDocument()
@@ -152,9 +152,9 @@ TEST_F(GpxWriterTest, WritesTheGoldenFileOfEveryDevice)
         EXPECT_EQ(ui.messageTexts(), expected);
         EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Information);
         // The device steps work on copies: the store and the document stay as they were.
-        EXPECT_TRUE(SameStored(app.store.at(1), RecordToStored(pub())));
-        EXPECT_TRUE(SameStored(app.store.at(2), RecordToStored(station())));
-        EXPECT_TRUE(SameStored(app.store.at(3), RecordToStored(numbered())));
+        EXPECT_TRUE(SameStored(app.store.at(1), pub()));
+        EXPECT_TRUE(SameStored(app.store.at(2), station()));
+        EXPECT_TRUE(SameStored(app.store.at(3), numbered()));
         EXPECT_EQ(app.document, documentBefore);
         EXPECT_EQ(ui.busyDepth, 0);
         EXPECT_EQ(ui.busyMaxDepth, 1);

@@ -40,7 +40,7 @@ TEST(KmlExportRoundTrip, ReaderGetsBackNamesCoordinatesAndAddressLines)
     skipped.Name = "Not selected";
     skipped.Selected = false;
     for (const WaypointRecord& r : {fish, skipped, plain})
-        exported.app.store.append(RecordToStored(r));
+        exported.app.store.append(r);
     exported.app.document.Loaded = true;
     exported.app.document.SelectedCount = 2;
 
@@ -54,8 +54,8 @@ TEST(KmlExportRoundTrip, ReaderGetsBackNamesCoordinatesAndAddressLines)
         read.app.document.FileName = path;
         ASSERT_TRUE(OpenKML(read.app)) << read.ui.messageTexts().join('\n').toStdString();
         ASSERT_EQ(read.app.store.count(), 2);
-        const WaypointRecord first = StoredToRecord(read.app.store.at(1));
-        const WaypointRecord second = StoredToRecord(read.app.store.at(2));
+        const WaypointRecord first = read.app.store.at(1);
+        const WaypointRecord second = read.app.store.at(2);
 
         EXPECT_EQ(first.Name, fish.Name);
         EXPECT_EQ(second.Name, plain.Name);

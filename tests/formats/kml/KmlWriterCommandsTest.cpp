@@ -58,7 +58,7 @@ protected:
         WaypointRecord cafe;
         cafe.Name = "Cafe";
         cafe.Link = "/srv/Photos/cafe.jpg";
-        app.store.append(RecordToStored(cafe));
+        app.store.append(cafe);
         app.document.Loaded = true;
         app.document.WaypointCount = 1;
         app.document.SelectedCount = 1;

@@ -49,7 +49,7 @@ protected:
 
     void add(const WaypointRecord& record)
     {
-        ASSERT_EQ(app.store.append(RecordToStored(record)), WaypointStore::Result::Done);
+        ASSERT_EQ(app.store.append(record), WaypointStore::Result::Done);
         app.document.Loaded = true;
         ++app.document.WaypointCount;
         if (record.Selected)

@@ -19,9 +19,11 @@ const QString kFatalCaption = QStringLiteral("FATAL INTERNAL ERROR");
 
 } // namespace
 
-QString markNumericName(const QString& name, QChar decimalSymbol)
+QString markNumericName(QString name, QChar decimalSymbol)
 {
-    return readsAsNumber(name, decimalSymbol) ? QLatin1Char('#') + name : name;
+    if (readsAsNumber(name, decimalSymbol))
+        name.prepend(u'#');
+    return name;
 }
 
 void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newName)

@@ -24,6 +24,6 @@ void ShowCurrentWaypoint(AppContext& app);
 void BuildTree(AppContext& app, bool sorted);
 
 // A name that reads as a number gets "#" in front of it.
-QString markNumericName(const QString& name, QChar decimalSymbol);
+QString markNumericName(QString name, QChar decimalSymbol);
 
 } // namespace wq

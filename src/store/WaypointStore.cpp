@@ -218,10 +218,11 @@ const WaypointRecord& WaypointStore::at(int position) const
 
 WaypointStore::Result WaypointStore::append(WaypointRecord record)
 {
-    return append(std::make_unique<WaypointRecord>(std::move(record)));
+    auto stored = std::make_unique<WaypointRecord>(std::move(record));
+    return append(stored);
 }
 
-WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord> stored)
+WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored)
 {
     reserveBucketFor(liveCount_ + 1);
     const Key key = makeKey(stored->Name);

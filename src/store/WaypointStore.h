@@ -40,8 +40,9 @@ public:
     const WaypointRecord& at(int position) const;
 
     Result append(WaypointRecord record);
-    // The same for a record built on the heap already, which then never moves.
-    Result append(std::unique_ptr<WaypointRecord> record);
+    // The same for a record built on the heap already, which then never moves. The store takes
+    // the record only when it adds it: a refused record stays with the caller.
+    Result append(std::unique_ptr<WaypointRecord>& record);
     Result insertBefore(int position, WaypointRecord record);
     Result insertAfter(int position, WaypointRecord record);
     // Puts `record` in place of the one at `position`, re-keying it when its name changed.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace wq {
@@ -30,6 +31,15 @@ TEST(WaypointStore, KeysIgnoreLetterCaseWithFullFolding)
     EXPECT_EQ(store.append(named("home")), WaypointStore::Result::DuplicateKey);
     EXPECT_EQ(store.count(), 3) << "a refused add changes nothing";
     EXPECT_EQ(namesIn(store), QStringList({"Café", "Straße", "Home"}));
+
+    auto refused = std::make_unique<WaypointRecord>(named("HOME"));
+    EXPECT_EQ(store.append(refused), WaypointStore::Result::DuplicateKey);
+    ASSERT_NE(refused, nullptr) << "a refused record stays with the caller";
+    EXPECT_EQ(refused->Name, "HOME");
+    auto taken = std::make_unique<WaypointRecord>(named("Away"));
+    EXPECT_EQ(store.append(taken), WaypointStore::Result::Done);
+    EXPECT_EQ(taken, nullptr);
+    EXPECT_EQ(store.at(4).Name, "Away");
     EXPECT_EQ(store.positionOf("HOME"), 3);
     EXPECT_EQ(store.positionOf("Nowhere"), std::nullopt);
     EXPECT_EQ(store.removeKey("Nowhere"), WaypointStore::Result::NoSuchRecord);

@@ -75,22 +75,29 @@ private:
     QString text_;
 };
 
-// The trimmed name; a number after its first "@" is split off as the proximity speed, any other
-// text after an "@" stays part of the name. A name that reads as a number gets its "#".
-void takeNameAndSpeed(const QString& field, RowWaypoint& row, SpeedTexts& speeds,
-                      QChar decimalSymbol)
+// Trims a text without copying it. (QString::trimmed gives a text that needs no trimming as a
+// shared copy, which a later change in place would have to copy after all.)
+void trimInPlace(QString& text)
 {
-    const QStringView name = QStringView(field).trimmed();
+    if (QStringView(text).trimmed().size() != text.size())
+        text = std::move(text).trimmed();
+}
+
+// The trimmed name; a number after its first "@" is split off as the proximity speed, any other
+// text after an "@" stays part of the name. A name that reads as a number gets its "#". The
+// field's text becomes the name, cut in place.
+void takeNameAndSpeed(QString name, RowWaypoint& row, SpeedTexts& speeds, QChar decimalSymbol)
+{
+    trimInPlace(name);
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
-        const QStringView speed = name.sliced(at + 1);
+        const QStringView speed = QStringView(name).sliced(at + 1);
         if (readsAsNumber(speed, u'.')) {
             row.speed = speeds.formatted(speed);
-            row.name = markNumericName(name.first(at).toString(), decimalSymbol);
-            return;
+            name.truncate(at);
         }
     }
-    row.name = markNumericName(field.trimmed(), decimalSymbol);
+    row.name = markNumericName(std::move(name), decimalSymbol);
 }
 
 // A text cell that takes the text over. A copy would cost an atomic count on each side, and
@@ -169,7 +176,7 @@ private:
 
     // An absent or empty field reads as missing, and so does a coordinate that is not a number:
     // such a row is passed over.
-    ReadOutcome readRow(const QStringList& fields, bool firstRow)
+    ReadOutcome readRow(QStringList& fields, bool firstRow)
     {
         if (fields.size() < 3 || fields[2].isEmpty())
             return std::nullopt;
@@ -186,18 +193,20 @@ private:
         RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
-        return add(fields, std::move(row));
+        return add(std::move(row));
     }
 
-    // What a row with usable coordinates gives its waypoint.
-    RowWaypoint rowWaypoint(const QStringList& fields, QString longitude, QString latitude)
+    // What a row with usable coordinates gives its waypoint, taking the texts of its fields.
+    RowWaypoint rowWaypoint(QStringList& fields, QString longitude, QString latitude)
     {
         RowWaypoint row;
         row.longitude = std::move(longitude);
         row.latitude = std::move(latitude);
-        takeNameAndSpeed(fields[2], row, speeds_, app_.decimalSymbol);
-        if (fields.size() > 3)
-            row.comment = fields[3].trimmed();
+        takeNameAndSpeed(std::move(fields[2]), row, speeds_, app_.decimalSymbol);
+        if (fields.size() > 3) {
+            row.comment = std::move(fields[3]);
+            trimInPlace(row.comment);
+        }
         findPhone(row);
         return row;
     }
@@ -255,14 +264,15 @@ private:
         });
     }
 
-    ReadOutcome add(const QStringList& fields, RowWaypoint&& row)
+    ReadOutcome add(RowWaypoint&& row)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        if (app_.store.append(storedWaypoint(std::move(row))) != WaypointStore::Result::Done) {
-            if (ReadOutcome failure = addRenamed(fields))
+        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(std::move(row));
+        if (app_.store.append(waypoint) != WaypointStore::Result::Done) {
+            if (ReadOutcome failure = addRenamed(std::move(*waypoint)))
                 return failure;
         }
         DocumentState& doc = app_.document;
@@ -274,19 +284,15 @@ private:
         return std::nullopt;
     }
 
-    // The rare row whose name is taken goes the long way: the store has let go of the texts
-    // handed to it, so the row is read again from its fields and renamed as a record.
-    ReadOutcome addRenamed(const QStringList& fields)
+    // The rare waypoint whose name is taken, renamed by the duplicate rule.
+    ReadOutcome addRenamed(WaypointRecord record)
     {
-        RowWaypoint row =
-            rowWaypoint(fields, coordinate(fields[0]).text, coordinate(fields[1]).text);
-        WaypointRecord record = *storedWaypoint(std::move(row));
         const bool nameFree = resolveDuplicateName(
             record, app_.duplicatePolicy(), app_.renameCounters.csv,
             [this](const QString& name) { return app_.store.contains(name); });
         if (!nameFree)
             return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
-        app_.store.append(record);
+        app_.store.append(std::move(record));
         return std::nullopt;
     }
 

@@ -494,7 +494,7 @@ private:
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
         stagedKeys_.insert(WaypointStore::keyOf(record.Name));
         clearVectorUpperHalves();
-        reading_.waypoints.emplace_back(new WaypointRecord(record));
+        reading_.waypoints.emplace_back(new WaypointRecord(std::move(record)));
         reportProgress();
         return true;
     }
@@ -532,7 +532,7 @@ void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<WaypointRecor
     DocumentState& doc = app.document;
     for (std::unique_ptr<WaypointRecord>& waypoint : waypoints) {
         const QString name = waypoint->Name;
-        if (app.store.append(std::move(waypoint)) != WaypointStore::Result::Done)
+        if (app.store.append(waypoint) != WaypointStore::Result::Done)
             throw std::logic_error("The store refused the waypoint \"" + name.toStdString() + '"');
         ++doc.WaypointCount;
     }

@@ -204,7 +204,7 @@ private:
                 fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
                 return;
             }
-            staged_.append(record);
+            staged_.append(std::move(record));
         }
         const int count = countBefore + 1;
         if (count % 10 == 0)

@@ -158,10 +158,20 @@ qsizetype CsvRowReader::nextDelimiter(qsizetype from) const
     return from;
 }
 
+// Most fields are one run of text, which then gets a text of its own size: the reader keeps
+// several fields of every row, so room to grow would stay unused for as long as the document.
+void CsvRowReader::appendToField(QString& field, QStringView run)
+{
+    if (field.isEmpty())
+        field = run.toString();
+    else
+        field.append(run);
+}
+
 bool CsvRowReader::takeUnquoted(QString& field, QStringList& fields, State& state)
 {
     const qsizetype end = nextDelimiter(pos_);
-    field.append(QStringView(text_).sliced(pos_, end - pos_));
+    appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end == text_.size())
         return false; // the field goes on in the next block
@@ -180,7 +190,7 @@ void CsvRowReader::takeQuoted(QString& field, State& state)
     qsizetype end = text_.indexOf(u'"', pos_);
     if (end < 0)
         end = text_.size();
-    field.append(QStringView(text_).sliced(pos_, end - pos_));
+    appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end < text_.size()) {
         ++pos_;

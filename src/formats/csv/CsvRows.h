@@ -38,6 +38,7 @@ private:
 
     bool refill();
     qsizetype nextDelimiter(qsizetype from) const;
+    static void appendToField(QString& field, QStringView run);
     // Takes an unquoted run; gives true when it ended the row.
     bool takeUnquoted(QString& field, QStringList& fields, State& state);
     void takeQuoted(QString& field, State& state);

@@ -64,6 +64,15 @@ TEST(CsvRowsTest, SplitsRowsAndFields)
         EXPECT_EQ(rowsOf(c.text), c.rows) << c.label;
 }
 
+TEST(CsvRowsTest, FieldsHoldNoRoomToGrow)
+{
+    // The reader keeps them for as long as the document.
+    for (const QStringList& row : rowsOf("1.5,\"Town Hall, North\",plain\r\n")) {
+        for (const QString& field : row)
+            EXPECT_EQ(field.capacity(), field.size()) << field.toStdString();
+    }
+}
+
 TEST(CsvRowsTest, RowsAndLineEndsSplitAcrossBlocksStayWhole)
 {
     // Blocks are 64 KiB: a long field, a CR LF and a doubled quote each straddle a boundary.

@@ -16,7 +16,7 @@ protected:
         app.document.SelectedCount = app.document.WaypointCount;
         ShowCurrentWaypoint(app);
     }
-    bool selected(const QString& name) const { return (*app.store.find(name)).Selected; }
+    bool selected(const QString& name) const { return app.store.find(name)->Selected; }
 };
 
 TEST_F(TreeSelectionTest, UncheckingAndRecheckingOneNodeOfThree)
@@ -45,7 +45,7 @@ TEST_F(TreeSelectionTest, TheCurrentWaypointIsCommittedFromTheWorkingCopy)
     NodeCheckToggled(app, "A", false);
     EXPECT_FALSE(selected("A"));
     EXPECT_FALSE(app.CurrentWaypoint.Selected);
-    EXPECT_EQ((*app.store.find("A")).City, "typed");
+    EXPECT_EQ(app.store.find("A")->City, "typed");
 }
 
 TEST_F(TreeSelectionTest, AToggleThatChangesNothingResyncsTreeAndStoreWithABeep)
@@ -87,7 +87,7 @@ TEST_F(TreeSelectionTest, ClickFindsTheRecordByNameIgnoringCaseAndBlanks)
     EXPECT_EQ(app.document.CurrentIndex, 3);
     EXPECT_EQ(app.CurrentWaypoint.Name, "Gamma");
     EXPECT_EQ(view.selectedNodes.last(), "Gamma");
-    EXPECT_EQ((*app.store.find("Alpha")).City, "typed") << "the editor was committed first";
+    EXPECT_EQ(app.store.find("Alpha")->City, "typed") << "the editor was committed first";
 
     RootClicked(app);
     EXPECT_EQ(app.document.CurrentIndex, 3);

@@ -94,7 +94,6 @@ private:
 
     static void foldKeyText(QStringView name, KeyText& text);
     static Key makeKey(QStringView name);
-    
     // Each key in keyText_ is a header, its length and its slot in two units each, then its text.
     // The slot lets a compaction walk the texts in order and tell whose each one is; a removed
     // or renamed record's old text is marked dead there.

@@ -42,7 +42,7 @@ bool latitudeInRange(double value)
     return value >= -90.0 && value <= 90.0;
 }
 
-// What a row gives its waypoint; every other cell is the blank record's.
+// What a row gives its waypoint; every other field is the blank record's.
 struct RowWaypoint {
     QString longitude;
     QString latitude;
@@ -100,9 +100,10 @@ void takeNameAndSpeed(QString name, RowWaypoint& row, SpeedTexts& speeds, QChar 
     row.name = markNumericName(std::move(name), decimalSymbol);
 }
 
-// A text cell that takes the text over. A copy would cost an atomic count on each side, and
-// QVariant (Qt 6.4) has no constructor that moves a text in: the text is moved into a new empty
-// text cell, which QVariant::setValue does in place for a cell of the same type.
+// A variant holding a text, taking the text over. A copy would cost an atomic count on each side,
+// and QVariant (Qt 6.4) has no constructor that moves a text in: the text is moved into a new
+// variant holding an empty text, which QVariant::setValue does in place for a variant of the same
+// type.
 QVariant textCell(QString&& text)
 {
     QVariant cell{QString()};

@@ -531,9 +531,9 @@ void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<WaypointRecor
 {
     DocumentState& doc = app.document;
     for (std::unique_ptr<WaypointRecord>& waypoint : waypoints) {
-        const QString name = waypoint->Name;
         if (app.store.append(waypoint) != WaypointStore::Result::Done)
-            throw std::logic_error("The store refused the waypoint \"" + name.toStdString() + '"');
+            throw std::logic_error("The store refused the waypoint \"" + waypoint->Name.toStdString()
+                                   + '"');
         ++doc.WaypointCount;
     }
     if (!waypoints.empty())

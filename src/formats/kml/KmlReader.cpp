@@ -8,6 +8,7 @@
 #include "text/Windows1252.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace wq {
@@ -191,20 +192,21 @@ private:
             fail(kOverflow, QStringLiteral("Overflow"));
             return;
         }
-        record.Name = markNumericName(record.Name, app_.decimalSymbol);
+        record.Name = markNumericName(std::move(record.Name), app_.decimalSymbol);
+        auto placemark = std::make_unique<WaypointRecord>(std::move(record));
         // An open meets only the names staged so far, so the add itself tells whether the name
-        // is taken; a merge must look at the document's names too.
-        const bool added =
-            !merging_ && staged_.append(record) == WaypointStore::Result::Done;
+        // is taken; a merge must look at the document's names too. A refused placemark stays
+        // here to be renamed.
+        const bool added = !merging_ && staged_.append(placemark) == WaypointStore::Result::Done;
         if (!added) {
             const bool nameFree =
-                resolveDuplicateName(record, app_.duplicatePolicy(), renameCounter_,
+                resolveDuplicateName(*placemark, app_.duplicatePolicy(), renameCounter_,
                                      [this](const QString& name) { return isTaken(name); });
             if (!nameFree) {
                 fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
                 return;
             }
-            staged_.append(std::move(record));
+            staged_.append(placemark);
         }
         const int count = countBefore + 1;
         if (count % 10 == 0)

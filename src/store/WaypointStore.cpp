@@ -1,6 +1,7 @@
 #include "store/WaypointStore.h"
 
 #include "text/TextHash.h"
+#include "store/Prefetch.h"
 
 #include <QHashFunctions>
 
@@ -222,10 +223,23 @@ WaypointStore::Result WaypointStore::append(WaypointRecord record)
     return append(stored);
 }
 
+WaypointStore::PreparedKey WaypointStore::prepareKey(QStringView name) const
+{
+    Key key = makeKey(name);
+    if (!buckets_.empty())
+        prefetchForReading(&buckets_[key.hash & (buckets_.size() - 1)]);
+    return key;
+}
+
 WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored)
 {
+    return append(stored, makeKey(stored->Name));
+}
+
+WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored, const Key& key)
+{
+    Q_ASSERT(key.view() == makeKey(stored->Name).view());
     reserveBucketFor(liveCount_ + 1);
-    const Key key = makeKey(stored->Name);
     // One probe both tells a taken name and finds the bucket for a free one.
     const Probe found = probe(key);
     if (found.found)
@@ -307,6 +321,13 @@ void WaypointStore::clear()
     keyText_.clear();
     deadKeys_ = 0;
     liveCount_ = 0;
+}
+
+void WaypointStore::reserve(int count)
+{
+    slots_.reserve(size_t(count));
+    fenwick_.reserve(size_t(count) + 1);
+    reserveBucketFor(count);
 }
 
 int WaypointStore::slotOfPosition(int position) const

@@ -43,6 +43,24 @@ public:
     // The same for a record built on the heap already, which then never moves. The store takes
     // the record only when it adds it: a refused record stays with the caller.
     Result append(std::unique_ptr<WaypointRecord>& record);
+
+    // A name's key, made ahead of its append: making it also starts fetching the part of the
+    // index the append reads, so a reader that makes the key before it builds the record finds
+    // that part in the cache instead of waiting for it.
+    class PreparedKey {
+        friend class WaypointStore;
+        using Text = QVarLengthArray<char16_t, 64>;
+        Text text;
+        quint32 hash = 0;
+        QStringView view() const { return QStringView(text.constData(), text.size()); }
+    };
+    PreparedKey prepareKey(QStringView name) const;
+    // Precondition: `key` was prepared from the record's name.
+    Result append(std::unique_ptr<WaypointRecord>& record, const PreparedKey& key);
+
+    // Room for `count` records in all, for a reader that can tell roughly how many are coming:
+    // the index is then not rebuilt again and again as it fills.
+    void reserve(int count);
     Result insertBefore(int position, WaypointRecord record);
     Result insertAfter(int position, WaypointRecord record);
     // Puts `record` in place of the one at `position`, re-keying it when its name changed.
@@ -64,6 +82,8 @@ public:
     static QString keyOf(QStringView name);
 
 private:
+    using Key = PreparedKey;
+    using KeyText = PreparedKey::Text;
     // A record and where its folded key stands in keyText_. A removed record leaves its slot
     // empty until the next compaction.
     struct Slot {
@@ -80,12 +100,6 @@ private:
         qsizetype keyStart = 0;
     };
     static constexpr qint32 kFreeBucket = -1;
-    using KeyText = QVarLengthArray<char16_t, 64>;
-    struct Key {
-        KeyText text;
-        quint32 hash = 0;
-        QStringView view() const { return QStringView(text.constData(), text.size()); }
-    };
     // Where a probe for a key ended: on the key's bucket, or on the free bucket it would take.
     struct Probe {
         qsizetype bucket;

@@ -45,6 +45,31 @@ TEST(WaypointStore, KeysIgnoreLetterCaseWithFullFolding)
     EXPECT_EQ(store.removeKey("Nowhere"), WaypointStore::Result::NoSuchRecord);
 }
 
+TEST(WaypointStore, AppendsUnderAKeyPreparedAhead)
+{
+    WaypointStore store;
+    // Prepared while the index is still empty, and kept across the index growing.
+    const WaypointStore::PreparedKey first = store.prepareKey(u"Straße");
+    store.reserve(5000);
+    auto record = std::make_unique<WaypointRecord>(named("Straße"));
+    EXPECT_EQ(store.append(record, first), WaypointStore::Result::Done);
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("W%1").arg(i);
+        const WaypointStore::PreparedKey key = store.prepareKey(name);
+        auto next = std::make_unique<WaypointRecord>(named(name));
+        ASSERT_EQ(store.append(next, key), WaypointStore::Result::Done);
+    }
+    store.reserve(10); // less than it holds: changes nothing
+
+    auto taken = std::make_unique<WaypointRecord>(named("STRASSE"));
+    EXPECT_EQ(store.append(taken, store.prepareKey(u"STRASSE")), WaypointStore::Result::DuplicateKey);
+    EXPECT_NE(taken, nullptr) << "a refused record stays with the caller";
+    EXPECT_EQ(store.count(), 3001);
+    EXPECT_EQ(store.positionOf("strasse"), 1);
+    EXPECT_EQ(store.positionOf("w2999"), 3001);
+    EXPECT_EQ(store.at(1501).Name, "W1499");
+}
+
 TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)
 {
     WaypointStore store;

@@ -3,6 +3,7 @@
 #include "app/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/csv/CsvRows.h"
+#include "store/RecordMemory.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
@@ -19,6 +20,8 @@ const QString kLineBreak = QStringLiteral("\r\n");
 // The number the delimited-text driver gave when a row was asked for a column the file lacks;
 // users and old reports know the failure by it.
 constexpr int kItemNotFound = 3265;
+// The fewest bytes a row that gives a waypoint can take ("0,0,a" and a line end).
+constexpr int kShortestWaypointRow = 6;
 
 enum ErrorCode : int {
     kLatitudeError = 1,
@@ -50,6 +53,7 @@ struct RowWaypoint {
     QString speed; // null when the name carries none
     QString comment;
     QString phone;
+    WaypointStore::PreparedKey key; // of the name
 };
 
 // Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
@@ -141,6 +145,8 @@ public:
             return unreadable(file.errorString());
         if (file.atEnd())
             return empty();
+        app_.store.reserve(int(std::min<qint64>(
+            kMaxWaypoints, app_.store.count() + file.size() / kShortestWaypointRow)));
         if (ReadOutcome failure = readRows(file, start->encoding))
             return failure;
         app_.document.Loaded = true;
@@ -155,7 +161,9 @@ private:
         QStringList fields;
         bool firstRow = true;
         bool sawNameColumn = false;
-        while (rows.readRow(fields)) {
+        // Each row's record memory is asked for before the row is split, which gives it time to
+        // reach the cache.
+        for (records_.prepare(); rows.readRow(fields); records_.prepare()) {
             sawNameColumn = sawNameColumn || fields.size() >= 3;
             if (ReadOutcome failure = readRow(fields, firstRow))
                 return failure;
@@ -194,7 +202,7 @@ private:
         RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
-        return add(std::move(row));
+        return add(row);
     }
 
     // What a row with usable coordinates gives its waypoint, taking the texts of its fields.
@@ -204,6 +212,7 @@ private:
         row.longitude = std::move(longitude);
         row.latitude = std::move(latitude);
         takeNameAndSpeed(std::move(fields[2]), row, speeds_, app_.decimalSymbol);
+        row.key = app_.store.prepareKey(row.name);
         if (fields.size() > 3) {
             row.comment = std::move(fields[3]);
             trimInPlace(row.comment);
@@ -231,7 +240,7 @@ private:
 
     // The row's waypoint, built where the store keeps it and taking the row's texts over: a
     // blank copied and then filled in costs more per row.
-    std::unique_ptr<WaypointRecord> storedWaypoint(RowWaypoint&& row) const
+    std::unique_ptr<WaypointRecord> storedWaypoint(RowWaypoint& row)
     {
         const WaypointRecord& blank = blank_;
         QString description = std::move(row.comment);
@@ -240,7 +249,7 @@ private:
         if (app_.settings.MoveCSVDescriptionToAddress)
             address.swap(description);
         QVariant speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed));
-        return std::unique_ptr<WaypointRecord>(new WaypointRecord{
+        return records_.build([&] { return WaypointRecord{
             .Latitude = textCell(std::move(row.latitude)),
             .Longitude = textCell(std::move(row.longitude)),
             .Elevation = blank.Elevation,
@@ -262,17 +271,17 @@ private:
             .Proximity = blank.Proximity,
             .Speed = std::move(speed),
             .Link = {},
-        });
+        }; });
     }
 
-    ReadOutcome add(RowWaypoint&& row)
+    ReadOutcome add(RowWaypoint& row)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(std::move(row));
-        if (app_.store.append(waypoint) != WaypointStore::Result::Done) {
+        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(row);
+        if (app_.store.append(waypoint, row.key) != WaypointStore::Result::Done) {
             if (ReadOutcome failure = addRenamed(std::move(*waypoint)))
                 return failure;
         }
@@ -338,6 +347,7 @@ private:
     const QString path_;
     const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol); // red, selected, "Information"
     SpeedTexts speeds_{app_.decimalSymbol};
+    RecordMemory records_;
     CountedText progressText_{u"Total Waypoints: "};
 };
 

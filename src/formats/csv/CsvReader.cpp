@@ -248,7 +248,6 @@ private:
         // The comment moves to the address when the user asks for it, phone recognition done.
         if (app_.settings.MoveCSVDescriptionToAddress)
             address.swap(description);
-        QVariant speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed));
         return records_.build([&] { return WaypointRecord{
             .Latitude = textCell(std::move(row.latitude)),
             .Longitude = textCell(std::move(row.longitude)),
@@ -269,7 +268,7 @@ private:
             .Fax = {},
             .Email = {},
             .Proximity = blank.Proximity,
-            .Speed = std::move(speed),
+            .Speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed)),
             .Link = {},
         }; });
     }

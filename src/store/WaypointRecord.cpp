@@ -56,7 +56,11 @@ QString variantText(const QVariant& value)
 
 WaypointRecord blankWaypoint(QChar decimalSymbol)
 {
+    // The record's own zeros are the "." forms, as literals, which copying never counts: readers
+    // copy the blank's zeros into every record they make.
     WaypointRecord r;
+    if (decimalSymbol == u'.')
+        return r;
     r.Latitude = formatCoordinate(0, decimalSymbol);
     r.Longitude = formatCoordinate(0, decimalSymbol);
     r.Elevation = formatElevation(0, decimalSymbol);

@@ -1,4 +1,5 @@
 #include "store/WaypointRecord.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,19 @@ TEST(WaypointRecord, SameStoredComparesByKind)
     b = a;
     b.Selected = false;
     EXPECT_FALSE(SameStored(a, b));
+}
+
+TEST(WaypointRecord, BlankHoldsZerosInTheLocalesForm)
+{
+    for (const QChar symbol : {QChar(u'.'), QChar(u','), QChar(u'\u066B')}) {
+        const WaypointRecord blank = blankWaypoint(symbol);
+        EXPECT_EQ(blank.Latitude, formatCoordinate(0, symbol)) << int(symbol.unicode());
+        EXPECT_EQ(blank.Longitude, formatCoordinate(0, symbol)) << int(symbol.unicode());
+        EXPECT_EQ(blank.Elevation, formatElevation(0, symbol)) << int(symbol.unicode());
+        EXPECT_EQ(blank.Proximity, formatProximity(0, symbol)) << int(symbol.unicode());
+        EXPECT_EQ(blank.Speed, formatSpeed(0, symbol)) << int(symbol.unicode());
+        EXPECT_EQ(blank.Symbol, kDefaultSymbol);
+    }
 }
 
 } // namespace wq

@@ -71,12 +71,21 @@ double cpuSeconds()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// The best of several runs; `run` gives the seconds of the part it measures.
-double bestSeconds(const std::function<double()>& run)
+struct BestPair {
+    double bare = 1e300;
+    double read = 1e300;
+};
+
+// The best of several runs of each; `bare` and `read` give the seconds of the part they measure.
+// They take turns, so that a spell of load on the machine slows both alike instead of only the
+// one that happened to be running.
+BestPair bestSeconds(const std::function<double()>& bare, const std::function<double()>& read)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRuns; ++i)
-        best = std::min(best, run());
+    BestPair best;
+    for (int i = 0; i < kRuns; ++i) {
+        best.bare = std::min(best.bare, bare());
+        best.read = std::min(best.read, read());
+    }
     return best;
 }
 
@@ -143,13 +152,13 @@ int main(int argc, char** argv)
     writeFile(csvPath, generatedCsv());
     writeFile(kmlPath, generatedKml());
 
-    const double csvBare = bestSeconds([&] { return splitCsv(csvPath); });
-    const double csvRead = bestSeconds([&] { return readIntoFreshDocument(csvPath, OpenCSV); });
-    const double kmlBare = bestSeconds([&] { return tokeniseKml(kmlPath); });
-    const double kmlRead = bestSeconds([&] { return readIntoFreshDocument(kmlPath, OpenKML); });
+    const BestPair csv = bestSeconds([&] { return splitCsv(csvPath); },
+                                     [&] { return readIntoFreshDocument(csvPath, OpenCSV); });
+    const BestPair kml = bestSeconds([&] { return tokeniseKml(kmlPath); },
+                                     [&] { return readIntoFreshDocument(kmlPath, OpenKML); });
 
     std::printf("%d rows / placemarks, processor time, best of %d runs\n", kWaypoints, kRuns);
-    report("CSV", csvBare, csvRead);
-    report("KML", kmlBare, kmlRead);
+    report("CSV", csv.bare, csv.read);
+    report("KML", kml.bare, kml.read);
     return 0;
 }

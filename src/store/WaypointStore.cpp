@@ -1,7 +1,7 @@
 #include "store/WaypointStore.h"
 
-#include "text/TextHash.h"
 #include "store/Prefetch.h"
+#include "text/TextHash.h"
 
 #include <QHashFunctions>
 

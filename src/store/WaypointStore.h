@@ -61,6 +61,7 @@ public:
     // Room for `count` records in all, for a reader that can tell roughly how many are coming:
     // the index is then not rebuilt again and again as it fills.
     void reserve(int count);
+
     Result insertBefore(int position, WaypointRecord record);
     Result insertAfter(int position, WaypointRecord record);
     // Puts `record` in place of the one at `position`, re-keying it when its name changed.

@@ -27,7 +27,9 @@ const QString& CountedText::withCount(int count)
         fresh.append(QStringView(text_).left(prefixLength_));
         text_ = std::move(fresh);
     }
-    text_.resize(length);
+    // The count's digits mostly stay as many as before, and the text's length with them.
+    if (text_.size() != length)
+        text_.resize(length);
     std::transform(std::cbegin(digits), end, text_.data() + prefixLength_,
                    [](char c) { return QLatin1Char(c); });
     return text_;

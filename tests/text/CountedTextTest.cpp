@@ -9,6 +9,7 @@ TEST(CountedText, EachCountReplacesTheLastAndCopiesKeepTheirText)
     CountedText progress(u"Total Waypoints: ");
     EXPECT_EQ(progress.withCount(9), "Total Waypoints: 9");
     EXPECT_EQ(progress.withCount(10), "Total Waypoints: 10");
+    EXPECT_EQ(progress.withCount(11), "Total Waypoints: 11");
     const QString shown = progress.withCount(32767);
     EXPECT_EQ(progress.withCount(5), "Total Waypoints: 5");
     EXPECT_EQ(shown, "Total Waypoints: 32767") << "a label's copy is not rewritten";

@@ -79,11 +79,9 @@ QString WaypointStore::keyOf(QStringView name)
 qsizetype WaypointStore::appendKeyText(QStringView text, int slot)
 {
     const qsizetype start = qsizetype(keyText_.size());
-    char16_t header[kKeyHeaderUnits];
-    writeKeyHeader(header, quint32(text.size()), quint32(slot));
-    // Appended rather than resized and then written: resizing would clear the room first.
-    keyText_.insert(keyText_.end(), std::begin(header), std::end(header));
-    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
+    keyText_.resize(std::size_t(start + kKeyHeaderUnits + text.size()));
+    writeKeyHeader(keyText_.data() + start, quint32(text.size()), quint32(slot));
+    std::copy_n(text.utf16(), text.size(), keyText_.data() + start + kKeyHeaderUnits);
     return start;
 }
 

@@ -265,11 +265,6 @@ void addPlacemark(QString& out, const PlacemarkTexts& t, const QString& n, bool 
     addLine(out, 5, QStringLiteral("</Placemark>"));
 }
 
-bool isSelected(const WaypointRecord& w)
-{
-    return w.Selected;
-}
-
 // Photo styles are numbered by store position, so every waypoint counts, selected or not.
 void writePhotoStyles(OutputFile& file, const WaypointStore& store)
 {
@@ -277,7 +272,7 @@ void writePhotoStyles(OutputFile& file, const WaypointStore& store)
     int n = 0;
     store.forEach([&](const WaypointRecord& w) {
         ++n;
-        if (file.failed() || !isSelected(w))
+        if (file.failed() || !w.Selected)
             return;
         if (const auto href = pictureHref(stripXmlForbidden(w.Link))) {
             addPhotoStyle(out, QString::number(n), *href);
@@ -292,7 +287,7 @@ void writePlacemarks(OutputFile& file, const AppContext& app, bool decorated)
     int n = 0;
     app.store.forEach([&](const WaypointRecord& w) {
         ++n;
-        if (file.failed() || !isSelected(w))
+        if (file.failed() || !w.Selected)
             return;
         addPlacemark(out, placemarkTexts(w, app.decimalSymbol), QString::number(n), decorated);
         writeSection(file, out);

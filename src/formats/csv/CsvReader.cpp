@@ -108,11 +108,11 @@ void takeNameAndSpeed(QString name, RowWaypoint& row, SpeedTexts& speeds, QChar 
 // and QVariant (Qt 6.4) has no constructor that moves a text in: the text is moved into a new
 // variant holding an empty text, which QVariant::setValue does in place for a variant of the same
 // type.
-QVariant textCell(QString&& text)
+QVariant textVariant(QString&& text)
 {
-    QVariant cell{QString()};
-    cell.setValue(std::move(text));
-    return cell;
+    QVariant variant{QString()};
+    variant.setValue(std::move(text));
+    return variant;
 }
 
 QString quoted(const QString& text)
@@ -249,8 +249,8 @@ private:
         if (app_.settings.MoveCSVDescriptionToAddress)
             address.swap(description);
         return records_.build([&] { return WaypointRecord{
-            .Latitude = textCell(std::move(row.latitude)),
-            .Longitude = textCell(std::move(row.longitude)),
+            .Latitude = textVariant(std::move(row.latitude)),
+            .Longitude = textVariant(std::move(row.longitude)),
             .Elevation = blank.Elevation,
             .Name = std::move(row.name),
             .NodeColour = blank.NodeColour,
@@ -268,7 +268,7 @@ private:
             .Fax = {},
             .Email = {},
             .Proximity = blank.Proximity,
-            .Speed = row.speed.isNull() ? blank.Speed : textCell(std::move(row.speed)),
+            .Speed = row.speed.isNull() ? blank.Speed : textVariant(std::move(row.speed)),
             .Link = {},
         }; });
     }

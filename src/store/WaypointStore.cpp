@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <bit>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wq {
 
 namespace {
@@ -39,25 +43,52 @@ quint32 headerSlot(const char16_t* key)
     return quint32(key[2]) | quint32(key[3]) << 16;
 }
 
+// Lowers a plain ASCII text into `out`; false, with `out` half written, when the text holds any
+// other character.
+bool lowerAscii(QStringView text, char16_t* out)
+{
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+#ifdef __SSE2__
+    // Eight units at a time: names are read and looked up by the tens of thousands.
+    const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16(u'A' - 1);
+    const __m128i afterZ = _mm_set1_epi16(u'Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(u'a' - u'A');
+    for (; end - in >= 8; in += 8, out += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i high = _mm_and_si128(units, nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        // Signed comparisons hold, as every unit is below 0x80 now.
+        const __m128i upper =
+            _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
+        const __m128i lowered = _mm_add_epi16(units, _mm_and_si128(upper, caseBit));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lowered);
+    }
+#endif
+    for (; in != end; ++in, ++out) {
+        const char16_t code = *in;
+        if (code >= 0x80)
+            return false;
+        *out = (code >= u'A' && code <= u'Z') ? char16_t(code + (u'a' - u'A')) : code;
+    }
+    return true;
+}
+
 } // namespace
 
 void WaypointStore::foldKeyText(QStringView name, KeyText& text)
 {
-    // Plain ASCII names, nearly all of them, are lowered in one pass.
+    // Plain ASCII names, nearly all of them, are simply lowered.
     text.resize(name.size());
-    char16_t* out = text.data();
-    for (const QChar c : name) {
-        const char16_t code = c.unicode();
-        if (code >= 0x80) {
-            // Upper-casing first applies the full mappings (ß → SS), so folding afterwards
-            // matches "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
-            const QString folded = name.toString().toUpper().toCaseFolded();
-            text.resize(folded.size());
-            std::copy_n(folded.utf16(), folded.size(), text.data());
-            return;
-        }
-        *out++ = (code >= u'A' && code <= u'Z') ? char16_t(code + (u'a' - u'A')) : code;
-    }
+    if (lowerAscii(name, text.data()))
+        return;
+    // Upper-casing first applies the full mappings (ß → SS), so folding afterwards matches
+    // "Straße" with "STRASSE" as well as "Café" with "CAFÉ".
+    const QString folded = name.toString().toUpper().toCaseFolded();
+    text.resize(folded.size());
+    std::copy_n(folded.utf16(), folded.size(), text.data());
 }
 
 WaypointStore::Key WaypointStore::makeKey(QStringView name)
@@ -79,9 +110,10 @@ QString WaypointStore::keyOf(QStringView name)
 qsizetype WaypointStore::appendKeyText(QStringView text, int slot)
 {
     const qsizetype start = qsizetype(keyText_.size());
-    keyText_.resize(std::size_t(start + kKeyHeaderUnits + text.size()));
-    writeKeyHeader(keyText_.data() + start, quint32(text.size()), quint32(slot));
-    std::copy_n(text.utf16(), text.size(), keyText_.data() + start + kKeyHeaderUnits);
+    char16_t header[kKeyHeaderUnits];
+    writeKeyHeader(header, quint32(text.size()), quint32(slot));
+    keyText_.insert(keyText_.end(), std::begin(header), std::end(header));
+    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
     return start;
 }
 
@@ -325,6 +357,9 @@ void WaypointStore::clear()
 
 void WaypointStore::reserve(int count)
 {
+    // Names are mostly short: a longer one only makes the key texts grow once more.
+    constexpr std::size_t kTypicalNameUnits = 16;
+    keyText_.reserve(size_t(count) * (kKeyHeaderUnits + kTypicalNameUnits));
     slots_.reserve(size_t(count));
     fenwick_.reserve(size_t(count) + 1);
     reserveBucketFor(count);

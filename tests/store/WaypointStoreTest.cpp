@@ -45,6 +45,26 @@ TEST(WaypointStore, KeysIgnoreLetterCaseWithFullFolding)
     EXPECT_EQ(store.removeKey("Nowhere"), WaypointStore::Result::NoSuchRecord);
 }
 
+TEST(WaypointStore, KeysFoldEveryCharacterWhereverItStands)
+{
+    // Plain ASCII is lowered eight characters at a time and the rest one by one, so the other
+    // characters stand in each part, and the ASCII neighbours of A and Z must stay as they are.
+    const QStringList names = {
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ @[`{ abcxyz 0189",
+        "ŁAZIENKI PARK",
+        "МОСКВА ЦЕНТР 7",
+        "Łódź Główna",
+        "Station Łódź",
+        "Zentrale München Hbf",
+        "Hauptbahnhof Größe 7",
+        "ΑΘΗΝΑ ΚΕΝΤΡΟ 12345",
+        "Fuel Station 1234@50",
+        "",
+    };
+    for (const QString& name : names)
+        EXPECT_EQ(WaypointStore::keyOf(name), name.toUpper().toCaseFolded()) << name.toStdString();
+}
+
 TEST(WaypointStore, AppendsUnderAKeyPreparedAhead)
 {
     WaypointStore store;

@@ -17,4 +17,21 @@ TEST(CountedText, EachCountReplacesTheLastAndCopiesKeepTheirText)
     EXPECT_EQ(progress.withCount(0), "Total Waypoints: 0");
 }
 
+TEST(CountedText, CountingOnByOneGivesEveryCountsText)
+{
+    CountedText progress(u"Total Waypoints: ");
+    const QString prefix = QStringLiteral("Total Waypoints: ");
+    QString shown;
+    for (int count = -3; count <= 10001; ++count) {
+        const QString& text = progress.withCount(count);
+        ASSERT_EQ(text, prefix + QString::number(count));
+        if (count == 999)
+            shown = text; // held by a label while the count goes on
+    }
+    EXPECT_EQ(shown, prefix + QStringLiteral("999"));
+    EXPECT_EQ(progress.withCount(2147483646), prefix + QStringLiteral("2147483646"));
+    EXPECT_EQ(progress.withCount(2147483647), prefix + QStringLiteral("2147483647"));
+    EXPECT_EQ(progress.withCount(1), prefix + QStringLiteral("1"));
+}
+
 } // namespace wq

@@ -259,13 +259,18 @@ QString fixedPointText(bool negative, std::string_view digits, int decimals, QCh
     return text;
 }
 
-// The digits from `from` on, run together onto the end of `mantissa`; gives the index just after
-// them. Too many digits wrap the mantissa around: the caller counts them and refuses those.
-qsizetype takeDigits(QStringView text, qsizetype from, std::uint64_t& mantissa)
+// The digits from `p` on, run together onto the end of `mantissa`; gives where they end. Too
+// many digits wrap the mantissa around: the caller counts them and refuses those. Readers take
+// every coordinate through here, so it works on the units directly.
+const char16_t* takeDigits(const char16_t* p, const char16_t* end, std::uint64_t& mantissa)
 {
-    for (; from < text.size() && isAsciiDigit(text[from]); ++from)
-        mantissa = mantissa * 10 + (text[from].unicode() - u'0');
-    return from;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - u'0';
+        if (digit > 9)
+            break;
+        mantissa = mantissa * 10 + digit;
+    }
+    return p;
 }
 
 // The value of `text` when formatLeadingNumber gives it back as it is: an optional minus, an
@@ -277,28 +282,29 @@ std::optional<double> valueInFixedFormat(QStringView text, int decimals)
     constexpr qsizetype kMaxSignificant = 15;
     if (decimals < 0 || decimals >= qsizetype(std::size(kPowersOfTen)))
         return std::nullopt;
+    const char16_t* const end = text.utf16() + text.size();
     const bool negative = !text.isEmpty() && text.front() == u'-';
-    const qsizetype integerStart = negative ? 1 : 0;
+    const char16_t* const integer = text.utf16() + (negative ? 1 : 0);
     std::uint64_t mantissa = 0;
-    const qsizetype integerEnd = takeDigits(text, integerStart, mantissa);
-    const QStringView integer = text.sliced(integerStart, integerEnd - integerStart);
-    if (integer.isEmpty() || (integer.size() > 1 && integer.front() == u'0'))
+    const char16_t* const integerEnd = takeDigits(integer, end, mantissa);
+    const qsizetype integerDigits = integerEnd - integer;
+    if (integerDigits == 0 || (integerDigits > 1 && *integer == u'0'))
         return std::nullopt;
-    QStringView fraction;
+    const char16_t* fraction = integerEnd;
     if (decimals > 0) {
-        if (integerEnd == text.size() || text[integerEnd] != u'.')
+        if (end - integerEnd != decimals + 1 || *integerEnd != u'.')
             return std::nullopt;
-        fraction = text.sliced(integerEnd + 1);
-        if (fraction.size() != decimals || takeDigits(text, integerEnd + 1, mantissa) != text.size())
+        fraction = integerEnd + 1;
+        if (takeDigits(fraction, end, mantissa) != end)
             return std::nullopt;
-    } else if (integerEnd != text.size()) {
+    } else if (integerEnd != end) {
         return std::nullopt;
     }
     // Counted from the first digit that is not a zero; only an integer part "0" is one.
-    qsizetype significant = integer.size() + fraction.size();
-    if (integer.front() == u'0') {
-        const qsizetype at = firstNonZero(fraction);
-        significant = at < 0 ? 0 : fraction.size() - at;
+    qsizetype significant = integerDigits + (end - fraction);
+    if (*integer == u'0') {
+        const qsizetype at = firstNonZero(QStringView(fraction, end));
+        significant = at < 0 ? 0 : (end - fraction) - at;
     }
     if (significant > kMaxSignificant || (negative && mantissa == 0))
         return std::nullopt;
@@ -333,7 +339,9 @@ double leadingNumber(QStringView text)
 
 bool readsAsNumber(QStringView text, QChar decimalSymbol)
 {
-    const QStringView t = text.trimmed();
+    // Most texts need no trimming, and telling so from their ends is cheaper than trimming.
+    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const QStringView t = padded ? text.trimmed() : text;
     qsizetype i = (!t.isEmpty() && isSign(t.front())) ? 1 : 0;
     int digitCount = 0;
     bool seenSymbol = false;

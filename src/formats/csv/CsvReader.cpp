@@ -83,7 +83,7 @@ private:
 // shared copy, which a later change in place would have to copy after all.)
 void trimInPlace(QString& text)
 {
-    if (QStringView(text).trimmed().size() != text.size())
+    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
         text = std::move(text).trimmed();
 }
 

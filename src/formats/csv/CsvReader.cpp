@@ -177,10 +177,16 @@ private:
     }
 
     // The coordinate in a field, formatted from the text, which gives the digits of the value
-    // read, only sooner.
-    FieldNumber coordinate(const QString& field) const
+    // read, only sooner. A field already in that format is taken over.
+    FieldNumber coordinate(QString& field) const
     {
-        return readFieldNumber(field, 6, app_.decimalSymbol);
+        return takeFieldNumber(field, 6, app_.decimalSymbol);
+    }
+
+    // What a coordinate field held: the number's own text when the field was taken over.
+    static const QString& writtenText(const QString& field, const FieldNumber& number)
+    {
+        return field.isNull() ? number.text : field;
     }
 
     // An absent or empty field reads as missing, and so does a coordinate that is not a number:
@@ -195,10 +201,10 @@ private:
             return std::nullopt;
         if (!longitudeInRange(longitude.value))
             return rangeFailure(firstRow, kLongitudeError, QStringLiteral("Encountered Longitude="),
-                                fields[0]);
+                                writtenText(fields[0], longitude));
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
-                                fields[1]);
+                                writtenText(fields[1], latitude));
         RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));

@@ -113,6 +113,7 @@ TEST_F(CsvReaderTest, CoordinatesOutOfRangeStopTheRead)
     const std::vector<Case> cases = {
         {"-180,10,A", "Encountered Longitude=-180"},
         {"180,10,A", "Encountered Longitude=180"},
+        {"180.000000,10,A", "Encountered Longitude=180.000000"},
         {"-179.999999,10,A", ""},
         {"179.999999,90,B", ""},
         {"10,-90,C", ""},

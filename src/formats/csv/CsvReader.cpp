@@ -5,6 +5,7 @@
 #include "formats/csv/CsvRows.h"
 #include "store/RecordMemory.h"
 #include "text/CountedText.h"
+#include "text/LiteralNumberText.h"
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
 
@@ -57,7 +58,8 @@ struct RowWaypoint {
 };
 
 // Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
-// of the last one is kept and shared by the rows that repeat it.
+// of the last one is kept and shared by the rows that repeat it. The usual speeds are held like
+// literals, which records share without an atomic count each.
 class SpeedTexts {
 public:
     explicit SpeedTexts(QChar decimalSymbol) : decimalSymbol_(decimalSymbol) {}
@@ -69,6 +71,8 @@ public:
         if (speed != written_) {
             written_ = speed.toString();
             text_ = formatLeadingNumber(speed, 0, decimalSymbol_);
+            if (QString literal = literalNumberText(text_); !literal.isNull())
+                text_ = std::move(literal);
         }
         return text_;
     }

@@ -112,8 +112,8 @@ qsizetype WaypointStore::appendKeyText(QStringView text, int slot)
     const qsizetype start = qsizetype(keyText_.size());
     char16_t header[kKeyHeaderUnits];
     writeKeyHeader(header, quint32(text.size()), quint32(slot));
-    keyText_.insert(keyText_.end(), std::begin(header), std::end(header));
-    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
+    keyText_.append(header, kKeyHeaderUnits);
+    keyText_.append(text.utf16(), text.size());
     return start;
 }
 
@@ -124,7 +124,7 @@ void WaypointStore::markKeyDead(qsizetype keyStart)
     ++deadKeys_;
 }
 
-QStringView WaypointStore::keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart)
+QStringView WaypointStore::keyTextAt(const KeyTexts& keyText, qsizetype keyStart)
 {
     const char16_t* key = keyText.data() + keyStart;
     return QStringView(key + kKeyHeaderUnits, qsizetype(headerLength(key)));
@@ -271,7 +271,10 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& sto
 WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored, const Key& key)
 {
     Q_ASSERT(key.view() == makeKey(stored->Name).view());
-    reserveBucketFor(liveCount_ + 1);
+    // The bucket count is a power of two, so this is reserveBucketFor's own test, without a call
+    // for every record read.
+    if (qsizetype(buckets_.size()) < 2 * qsizetype(liveCount_ + 1))
+        reserveBucketFor(liveCount_ + 1);
     // One probe both tells a taken name and finds the bucket for a free one.
     const Probe found = probe(key);
     if (found.found)
@@ -358,8 +361,8 @@ void WaypointStore::clear()
 void WaypointStore::reserve(int count)
 {
     // Names are mostly short: a longer one only makes the key texts grow once more.
-    constexpr std::size_t kTypicalNameUnits = 16;
-    keyText_.reserve(size_t(count) * (kKeyHeaderUnits + kTypicalNameUnits));
+    constexpr qsizetype kTypicalNameUnits = 24;
+    keyText_.reserve(qsizetype(count) * (kKeyHeaderUnits + kTypicalNameUnits));
     slots_.reserve(size_t(count));
     fenwick_.reserve(size_t(count) + 1);
     reserveBucketFor(count);
@@ -436,7 +439,7 @@ void WaypointStore::pushSlot(Slot slot)
 void WaypointStore::rebuild()
 {
     std::vector<Slot> entries = std::move(slots_);
-    const std::vector<char16_t> oldKeyText = std::move(keyText_);
+    const KeyTexts oldKeyText = std::move(keyText_);
     clear();
     slots_.reserve(entries.size());
     for (Slot& entry : entries) {
@@ -492,7 +495,7 @@ void WaypointStore::squeezeKeyText()
         }
         key = next;
     }
-    keyText_.resize(size_t(kept));
+    keyText_.resize(kept);
 }
 
 void WaypointStore::repointBuckets()

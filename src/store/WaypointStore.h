@@ -116,7 +116,10 @@ private:
     static constexpr quint32 kDeadKey = 0xFFFFFFFF;
     qsizetype appendKeyText(QStringView text, int slot);
     void markKeyDead(qsizetype keyStart);
-    static QStringView keyTextAt(const std::vector<char16_t>& keyText, qsizetype keyStart);
+    // All key texts, one after the other: appending copies a key in without filling its room
+    // first, which std::vector cannot.
+    using KeyTexts = QVarLengthArray<char16_t, 1>;
+    static QStringView keyTextAt(const KeyTexts& keyText, qsizetype keyStart);
     Probe probe(const Key& key) const;
     std::optional<int> slotOf(const QString& name) const;
     qsizetype bucketOfSlot(int slot) const;
@@ -142,7 +145,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> fenwick_; // 1-based over slots
     std::vector<Bucket> buckets_; // a power of two in size, at most half used
-    std::vector<char16_t> keyText_;
+    KeyTexts keyText_;
     int deadKeys_ = 0; // keys in keyText_ of removed or renamed records
     // Where each slot went in the last compaction that closed holes (-1: removed); kept between
     // compactions so that they allocate nothing.

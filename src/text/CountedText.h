@@ -22,7 +22,6 @@ private:
     QString text_;
     qsizetype prefixLength_;
     int count_ = -1; // the count in text_; none yet when negative
-
 };
 
 } // namespace wq

@@ -112,8 +112,8 @@ qsizetype WaypointStore::appendKeyText(QStringView text, int slot)
     const qsizetype start = qsizetype(keyText_.size());
     char16_t header[kKeyHeaderUnits];
     writeKeyHeader(header, quint32(text.size()), quint32(slot));
-    keyText_.append(header, kKeyHeaderUnits);
-    keyText_.append(text.utf16(), text.size());
+    keyText_.insert(keyText_.end(), std::begin(header), std::end(header));
+    keyText_.insert(keyText_.end(), text.utf16(), text.utf16() + text.size());
     return start;
 }
 
@@ -361,8 +361,8 @@ void WaypointStore::clear()
 void WaypointStore::reserve(int count)
 {
     // Names are mostly short: a longer one only makes the key texts grow once more.
-    constexpr qsizetype kTypicalNameUnits = 24;
-    keyText_.reserve(qsizetype(count) * (kKeyHeaderUnits + kTypicalNameUnits));
+    constexpr std::size_t kTypicalNameUnits = 24;
+    keyText_.reserve(size_t(count) * (kKeyHeaderUnits + kTypicalNameUnits));
     slots_.reserve(size_t(count));
     fenwick_.reserve(size_t(count) + 1);
     reserveBucketFor(count);
@@ -495,7 +495,7 @@ void WaypointStore::squeezeKeyText()
         }
         key = next;
     }
-    keyText_.resize(kept);
+    keyText_.resize(size_t(kept));
 }
 
 void WaypointStore::repointBuckets()

@@ -116,9 +116,8 @@ private:
     static constexpr quint32 kDeadKey = 0xFFFFFFFF;
     qsizetype appendKeyText(QStringView text, int slot);
     void markKeyDead(qsizetype keyStart);
-    // All key texts, one after the other: appending copies a key in without filling its room
-    // first, which std::vector cannot.
-    using KeyTexts = QVarLengthArray<char16_t, 1>;
+    // All key texts, one after the other.
+    using KeyTexts = std::vector<char16_t>;
     static QStringView keyTextAt(const KeyTexts& keyText, qsizetype keyStart);
     Probe probe(const Key& key) const;
     std::optional<int> slotOf(const QString& name) const;

@@ -1,5 +1,7 @@
 #include "text/NumberText.h"
 
+#include "text/TextHelpers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -339,9 +341,7 @@ double leadingNumber(QStringView text)
 
 bool readsAsNumber(QStringView text, QChar decimalSymbol)
 {
-    // Most texts need no trimming, and telling so from their ends is cheaper than trimming.
-    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-    const QStringView t = padded ? text.trimmed() : text;
+    const QStringView t = needsTrimming(text) ? text.trimmed() : text;
     qsizetype i = (!t.isEmpty() && isSign(t.front())) ? 1 : 0;
     int digitCount = 0;
     bool seenSymbol = false;

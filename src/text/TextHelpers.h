@@ -18,6 +18,13 @@ QString LinkToPath(const QString& link);
 
 void SwapStrings(QString& a, QString& b);
 
+// Whether trimming would change the text, told from its two ends: cheaper than trimming, which
+// readers would otherwise do to every field of every row, mostly for nothing.
+inline bool needsTrimming(QStringView text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
 // The text before the first NUL, or the whole text when it holds none.
 QString TrimAtNul(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "text/LiteralNumberText.h"
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
+#include "text/TextHelpers.h"
 
 #include <QFile>
 #include <memory>
@@ -87,7 +88,7 @@ private:
 // shared copy, which a later change in place would have to copy after all.)
 void trimInPlace(QString& text)
 {
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+    if (needsTrimming(text))
         text = std::move(text).trimmed();
 }
 

@@ -161,11 +161,9 @@ qsizetype WaypointStore::bucketOfSlot(int slot) const
     return i;
 }
 
-void WaypointStore::reserveBucketFor(int keyCount)
+void WaypointStore::growBucketsFor(int keyCount)
 {
     const qsizetype wanted = std::max(kSmallestBucketCount, qsizetype(std::bit_ceil(2 * size_t(keyCount))));
-    if (qsizetype(buckets_.size()) >= wanted)
-        return;
     buckets_.assign(size_t(wanted), Bucket{});
     for (int slot = 0; slot < int(slots_.size()); ++slot) {
         if (slots_[slot].record)
@@ -271,10 +269,7 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& sto
 WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored, const Key& key)
 {
     Q_ASSERT(key.view() == makeKey(stored->Name).view());
-    // The bucket count is a power of two, so this is reserveBucketFor's own test, without a call
-    // for every record read.
-    if (qsizetype(buckets_.size()) < 2 * qsizetype(liveCount_ + 1))
-        reserveBucketFor(liveCount_ + 1);
+    reserveBucketFor(liveCount_ + 1);
     // One probe both tells a taken name and finds the bucket for a free one.
     const Probe found = probe(key);
     if (found.found)

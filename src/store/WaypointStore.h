@@ -122,7 +122,14 @@ private:
     Probe probe(const Key& key) const;
     std::optional<int> slotOf(const QString& name) const;
     qsizetype bucketOfSlot(int slot) const;
-    void reserveBucketFor(int keyCount);
+    // Asked on every append, so the test is inline: a bucket count is a power of two of at least
+    // the smallest count, so one that holds twice the keys needs no growing.
+    void reserveBucketFor(int keyCount)
+    {
+        if (buckets_.empty() || qsizetype(buckets_.size()) < 2 * qsizetype(keyCount))
+            growBucketsFor(keyCount);
+    }
+    void growBucketsFor(int keyCount);
     void placeInBuckets(const Bucket& bucket);
     void eraseBucket(qsizetype bucket);
     void rekey(int slot, const Key& key);

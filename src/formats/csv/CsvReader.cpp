@@ -163,13 +163,13 @@ private:
     ReadOutcome readRows(QFile& file, CsvEncoding encoding)
     {
         CsvRowReader rows(file, encoding);
-        QStringList fields;
+        CsvLeadingFields fields;
         bool firstRow = true;
         bool sawNameColumn = false;
         // Each row's record memory is asked for before the row is split, which gives it time to
         // reach the cache.
         for (records_.prepare(); rows.readRow(fields); records_.prepare()) {
-            sawNameColumn = sawNameColumn || fields.size() >= 3;
+            sawNameColumn = sawNameColumn || fields.count >= 3;
             if (ReadOutcome failure = readRow(fields, firstRow))
                 return failure;
             firstRow = false;
@@ -196,38 +196,39 @@ private:
 
     // An absent or empty field reads as missing, and so does a coordinate that is not a number:
     // such a row is passed over.
-    ReadOutcome readRow(QStringList& fields, bool firstRow)
+    ReadOutcome readRow(CsvLeadingFields& fields, bool firstRow)
     {
-        if (fields.size() < 3 || fields[2].isEmpty())
+        auto& [longitudeField, latitudeField, nameField, commentField] = fields.kept;
+        if (fields.count < 3 || nameField.isEmpty())
             return std::nullopt;
-        FieldNumber longitude = coordinate(fields[0]);
-        FieldNumber latitude = coordinate(fields[1]);
+        FieldNumber longitude = coordinate(longitudeField);
+        FieldNumber latitude = coordinate(latitudeField);
         if (!longitude.isNumber || !latitude.isNumber)
             return std::nullopt;
         if (!longitudeInRange(longitude.value))
             return rangeFailure(firstRow, kLongitudeError, QStringLiteral("Encountered Longitude="),
-                                writtenText(fields[0], longitude));
+                                writtenText(longitudeField, longitude));
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
-                                writtenText(fields[1], latitude));
-        RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
+                                writtenText(latitudeField, latitude));
+        RowWaypoint row = rowWaypoint(std::move(nameField), std::move(commentField),
+                                      std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
         return add(row);
     }
 
-    // What a row with usable coordinates gives its waypoint, taking the texts of its fields.
-    RowWaypoint rowWaypoint(QStringList& fields, QString longitude, QString latitude)
+    // What a row with usable coordinates gives its waypoint, taking the texts of its fields. A
+    // row without a comment field leaves `comment` null.
+    RowWaypoint rowWaypoint(QString name, QString comment, QString longitude, QString latitude)
     {
         RowWaypoint row;
         row.longitude = std::move(longitude);
         row.latitude = std::move(latitude);
-        takeNameAndSpeed(std::move(fields[2]), row, speeds_, app_.decimalSymbol);
+        takeNameAndSpeed(std::move(name), row, speeds_, app_.decimalSymbol);
         row.key = app_.store.prepareKey(row.name);
-        if (fields.size() > 3) {
-            row.comment = std::move(fields[3]);
-            trimInPlace(row.comment);
-        }
+        row.comment = std::move(comment);
+        trimInPlace(row.comment);
         findPhone(row);
         return row;
     }

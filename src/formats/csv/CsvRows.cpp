@@ -2,6 +2,9 @@
 
 #include "text/Windows1252.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace wq {
 
 namespace {
@@ -95,6 +98,42 @@ QStringConverter::Encoding converterEncoding(CsvEncoding encoding)
     }
 }
 
+// How the splitter fills each kind of row.
+void startRow(QStringList& fields)
+{
+    fields.clear();
+}
+
+void startRow(CsvLeadingFields& fields)
+{
+    for (qsizetype i = 0; i < std::min(fields.count, CsvLeadingFields::kKept); ++i)
+        fields.kept[std::size_t(i)] = QString();
+    fields.count = 0;
+}
+
+bool keepsNextField(const QStringList&)
+{
+    return true;
+}
+
+bool keepsNextField(const CsvLeadingFields& fields)
+{
+    return fields.count < CsvLeadingFields::kKept;
+}
+
+void addField(QStringList& fields, QString& field)
+{
+    fields.append(std::move(field));
+    field = QString();
+}
+
+void addField(CsvLeadingFields& fields, QString& field)
+{
+    if (fields.count < CsvLeadingFields::kKept)
+        fields.kept[std::size_t(fields.count)] = std::exchange(field, QString());
+    ++fields.count;
+}
+
 } // namespace
 
 std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device)
@@ -168,16 +207,17 @@ void CsvRowReader::appendToField(QString& field, QStringView run)
         field.append(run);
 }
 
-bool CsvRowReader::takeUnquoted(QString& field, QStringList& fields, State& state)
+template <typename Row>
+bool CsvRowReader::takeUnquoted(QString& field, bool keep, Row& row, State& state)
 {
     const qsizetype end = nextDelimiter(pos_);
-    appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
+    if (keep)
+        appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end == text_.size())
         return false; // the field goes on in the next block
     const QChar delimiter = text_[pos_++];
-    fields.append(std::move(field));
-    field = QString();
+    addField(row, field);
     state = State::FieldStart;
     if (delimiter == u',')
         return false;
@@ -185,12 +225,13 @@ bool CsvRowReader::takeUnquoted(QString& field, QStringList& fields, State& stat
     return true;
 }
 
-void CsvRowReader::takeQuoted(QString& field, State& state)
+void CsvRowReader::takeQuoted(QString& field, bool keep, State& state)
 {
     qsizetype end = text_.indexOf(u'"', pos_);
     if (end < 0)
         end = text_.size();
-    appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
+    if (keep)
+        appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end < text_.size()) {
         ++pos_;
@@ -200,15 +241,27 @@ void CsvRowReader::takeQuoted(QString& field, State& state)
 
 bool CsvRowReader::readRow(QStringList& fields)
 {
-    fields.clear();
+    return readRowInto(fields);
+}
+
+bool CsvRowReader::readRow(CsvLeadingFields& fields)
+{
+    return readRowInto(fields);
+}
+
+template <typename Row>
+bool CsvRowReader::readRowInto(Row& row)
+{
+    startRow(row);
     QString field;
+    bool keep = keepsNextField(row);
     State state = State::FieldStart;
     bool started = false;
     for (;;) {
         if (pos_ >= text_.size() && !refill()) {
             if (!started)
                 return false;
-            fields.append(std::move(field));
+            addField(row, field);
             return true;
         }
         if (!started && skipLineFeed_) {
@@ -229,15 +282,17 @@ bool CsvRowReader::readRow(QStringList& fields)
             state = State::Unquoted;
             [[fallthrough]];
         case State::Unquoted:
-            if (takeUnquoted(field, fields, state))
+            if (takeUnquoted(field, keep, row, state))
                 return true;
+            keep = keepsNextField(row);
             break;
         case State::Quoted:
-            takeQuoted(field, state);
+            takeQuoted(field, keep, state);
             break;
         case State::QuoteInQuoted:
             if (text_[pos_] == u'"') {
-                field.append(u'"');
+                if (keep)
+                    field.append(u'"');
                 ++pos_;
                 state = State::Quoted;
             } else {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace wq {
@@ -21,6 +22,14 @@ struct CsvTextStart {
 // Windows-1252. Leaves the device at the start of the text; gives nothing when reading fails.
 std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device);
 
+// The first fields of a row, which is all a reader of a fixed layout needs: the fields after
+// them are counted but never copied, however many a row has.
+struct CsvLeadingFields {
+    static constexpr qsizetype kKept = 4;
+    std::array<QString, kKept> kept;
+    qsizetype count = 0; // of all the row's fields
+};
+
 // Splits comma-separated text into rows of fields, one row at a time: fields may be enclosed in
 // double quotes, with doubled quotes and line breaks inside; rows end at CR LF, LF or CR. A quote
 // left open runs to the end of the text. Holds one row and one block of the file, never more.
@@ -31,17 +40,21 @@ public:
 
     // The fields of the next row; false when the text has ended or reading failed.
     bool readRow(QStringList& fields);
+    bool readRow(CsvLeadingFields& fields);
     bool failed() const { return failed_; }
 
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
+    template <typename Row>
+    bool readRowInto(Row& row);
     bool refill();
     qsizetype nextDelimiter(qsizetype from) const;
     static void appendToField(QString& field, QStringView run);
-    // Takes an unquoted run; gives true when it ended the row.
-    bool takeUnquoted(QString& field, QStringList& fields, State& state);
-    void takeQuoted(QString& field, State& state);
+    // Takes an unquoted run into `field` when `keep`; gives true when it ended the row.
+    template <typename Row>
+    bool takeUnquoted(QString& field, bool keep, Row& row, State& state);
+    void takeQuoted(QString& field, bool keep, State& state);
 
     QIODevice& device_;
     CsvEncoding encoding_;

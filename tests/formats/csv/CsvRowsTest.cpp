@@ -16,8 +16,8 @@ std::optional<CsvTextStart> detect(const QByteArray& bytes)
     return detectCsvEncoding(buffer);
 }
 
-// Every row of `bytes`, read the way the CSV reader does.
-QList<QStringList> rowsOf(const QByteArray& bytes)
+// Every row of `bytes`, all its fields.
+QList<QStringList> allFieldsOf(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -29,6 +29,42 @@ QList<QStringList> rowsOf(const QByteArray& bytes)
     while (reader.readRow(fields))
         rows << fields;
     EXPECT_FALSE(reader.failed());
+    return rows;
+}
+
+// Every row of `bytes` as the CSV reader reads it: its leading fields and how many it has. The
+// reader takes fields over, so some are taken here too; each row must start afresh all the same.
+QList<CsvLeadingFields> leadingFieldsOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<CsvTextStart> start = detectCsvEncoding(buffer);
+    CsvRowReader reader(buffer, start->encoding);
+    QList<CsvLeadingFields> rows;
+    CsvLeadingFields fields;
+    while (reader.readRow(fields)) {
+        rows << fields;
+        QString taken = std::move(fields.kept[rows.size() % CsvLeadingFields::kKept]);
+    }
+    EXPECT_FALSE(reader.failed());
+    return rows;
+}
+
+// Every row of `bytes`; checks on the way that the leading fields are the first of all fields.
+QList<QStringList> rowsOf(const QByteArray& bytes)
+{
+    const QList<QStringList> rows = allFieldsOf(bytes);
+    const QList<CsvLeadingFields> leading = leadingFieldsOf(bytes);
+    EXPECT_EQ(leading.size(), rows.size());
+    for (qsizetype i = 0; i < std::min(rows.size(), leading.size()); ++i) {
+        EXPECT_EQ(leading[i].count, rows[i].size()) << "row " << i;
+        for (qsizetype k = 0; k < CsvLeadingFields::kKept; ++k) {
+            const QString expected = k < rows[i].size() ? rows[i][k] : QString();
+            EXPECT_EQ(leading[i].kept[std::size_t(k)], expected) << "row " << i << " field " << k;
+            EXPECT_EQ(leading[i].kept[std::size_t(k)].isNull(), expected.isNull());
+        }
+    }
     return rows;
 }
 
@@ -59,6 +95,8 @@ TEST(CsvRowsTest, SplitsRowsAndFields)
         {"quote inside unquoted field", "ab\"c,d", {{"ab\"c", "d"}}},
         {"unterminated quote runs to the end", "1,\"open\n2,3\n", {{"1", "open\n2,3\n"}}},
         {"blanks around fields kept", " 1 , 2 ,A ", {{" 1 ", " 2 ", "A "}}},
+        {"quotes and line breaks after the fourth field", "1,2,A,B,\"x,\"\"y\r\nz\",C\nnext",
+         {{"1", "2", "A", "B", "x,\"y\r\nz", "C"}, {"next"}}},
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(rowsOf(c.text), c.rows) << c.label;

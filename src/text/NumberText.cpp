@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wq {
 
 namespace {
@@ -275,6 +279,52 @@ const char16_t* takeDigits(const char16_t* p, const char16_t* end, std::uint64_t
     return p;
 }
 
+#ifdef __SSE2__
+// The seven digits of the eight units before `end` as one number when the units are a digit,
+// "." and six digits, else nothing. Readers take every coordinate through here, and those are
+// the last eight units of a coordinate with six decimals: they are checked and summed at once.
+std::optional<std::uint32_t> digitDotSixDigits(const char16_t* end)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 8));
+    const __m128i values = _mm_sub_epi16(units, _mm_set1_epi16(u'0'));
+    // Units far from the digits wrap around to negative values.
+    const __m128i notDigit = _mm_or_si128(_mm_cmplt_epi16(values, _mm_setzero_si128()),
+                                          _mm_cmpgt_epi16(values, _mm_set1_epi16(9)));
+    const __m128i dotLane = _mm_setr_epi16(0, -1, 0, 0, 0, 0, 0, 0);
+    const __m128i isDot = _mm_cmpeq_epi16(values, _mm_set1_epi16(u'.' - u'0'));
+    const __m128i wrong =
+        _mm_or_si128(_mm_andnot_si128(dotLane, notDigit), _mm_andnot_si128(isDot, dotLane));
+    if (_mm_movemask_epi8(wrong) != 0)
+        return std::nullopt;
+    // Neighbouring digits as two-digit numbers; the "." weighs nothing.
+    const __m128i pairs = _mm_madd_epi16(values, _mm_setr_epi16(1, 0, 10, 1, 10, 1, 10, 1));
+    alignas(16) std::int32_t pair[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(pair), pairs);
+    return std::uint32_t(pair[0] * 1000000 + pair[1] * 10000 + pair[2] * 100 + pair[3]);
+}
+
+// valueInFixedFormat for six decimals and an integer part of one to three digits, which every
+// coordinate has; nothing for a text of another length.
+std::optional<std::optional<double>> shortValueWithSixDecimals(const char16_t* integer,
+                                                               const char16_t* end, bool negative)
+{
+    const qsizetype integerDigits = (end - integer) - 7;
+    if (integerDigits < 1 || integerDigits > 3)
+        return std::nullopt;
+    const std::optional<std::uint32_t> lastSeven = digitDotSixDigits(end);
+    if (!lastSeven)
+        return std::optional<double>();
+    std::uint64_t leading = 0;
+    if (takeDigits(integer, end - 8, leading) != end - 8 || (integerDigits > 1 && *integer == u'0'))
+        return std::optional<double>();
+    const std::uint64_t mantissa = leading * 10000000 + *lastSeven;
+    if (negative && mantissa == 0)
+        return std::optional<double>();
+    const double value = double(mantissa) / 1e6;
+    return std::optional<double>(negative ? -value : value);
+}
+#endif
+
 // The value of `text` when formatLeadingNumber gives it back as it is: an optional minus, an
 // integer part without needless zeros, then "." and exactly `decimals` digits, at most 15
 // significant digits and not a minus zero. Its digits then make an integer below 2^53, so one
@@ -287,6 +337,12 @@ std::optional<double> valueInFixedFormat(QStringView text, int decimals)
     const char16_t* const end = text.utf16() + text.size();
     const bool negative = !text.isEmpty() && text.front() == u'-';
     const char16_t* const integer = text.utf16() + (negative ? 1 : 0);
+#ifdef __SSE2__
+    if (decimals == 6) {
+        if (const auto value = shortValueWithSixDecimals(integer, end, negative))
+            return *value;
+    }
+#endif
     std::uint64_t mantissa = 0;
     const char16_t* const integerEnd = takeDigits(integer, end, mantissa);
     const qsizetype integerDigits = integerEnd - integer;

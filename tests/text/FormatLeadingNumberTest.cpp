@@ -50,7 +50,13 @@ TEST(FormatLeadingNumber, GivesWhatReadingAndFormattingTheValueGive)
     // And texts at the edge of the fixed format, which may come back as they are.
     QStringList texts = {"-0.000000", "0.000000", "-0", "0", "00.000000", "-12.500000", "0.000001",
                          "123456789.123456", "1234567890.123456", "0.123456789012345678",
-                         "999999999999999", "9999999999999999", "12.50000", "12.5000000", "1.0"};
+                         "999999999999999", "9999999999999999", "12.50000", "12.5000000", "1.0",
+                         // Coordinates, whose last eight units are checked at once: every unit
+                         // of them and the place of the "." matter.
+                         "-179.999999", "100.000000", "-000.000001", "1000.000000", "12,345678",
+                         "1.2345678", "-.2345678", "12.34567:", "1/.234567", "12.3456/8",
+                         QString::fromUtf16(u"12.3456\uFF17"), QString::fromUtf16(u"\u0661.234567"),
+                         QString::fromUtf16(u"1\u8030.234567")};
     for (int i = 0; i < 20000; ++i) {
         QString text = (random() % 3 == 0) ? QStringLiteral("-") : QString();
         text += digits(int(random() % 5));

@@ -247,9 +247,35 @@ const WaypointRecord& WaypointStore::at(int position) const
     return *slots_[slotOfPosition(position)].record;
 }
 
+WaypointStore::~WaypointStore()
+{
+    // The records go before the pool that holds them.
+    slots_.clear();
+}
+
+RecordPool& WaypointStore::recordPool()
+{
+    // A store moved from has none until it is given a new value and used.
+    if (!pool_)
+        pool_ = std::make_unique<RecordPool>();
+    return *pool_;
+}
+
+PooledRecord WaypointStore::pooledRecord(WaypointRecord&& record)
+{
+    RecordPool& pool = recordPool();
+    void* room = pool.allocate();
+    try {
+        return PooledRecord(new (room) WaypointRecord(std::move(record)), RecordDeleter{&pool});
+    } catch (...) {
+        pool.release(room);
+        throw;
+    }
+}
+
 WaypointStore::Result WaypointStore::append(WaypointRecord record)
 {
-    auto stored = std::make_unique<WaypointRecord>(std::move(record));
+    PooledRecord stored = pooledRecord(std::move(record));
     return append(stored);
 }
 
@@ -263,10 +289,19 @@ WaypointStore::PreparedKey WaypointStore::prepareKey(QStringView name) const
 
 WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored)
 {
+    PooledRecord adopted(stored.release());
+    const Result result = append(adopted);
+    if (result != Result::Done)
+        stored.reset(adopted.release());
+    return result;
+}
+
+WaypointStore::Result WaypointStore::append(PooledRecord& stored)
+{
     return append(stored, makeKey(stored->Name));
 }
 
-WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored, const Key& key)
+WaypointStore::Result WaypointStore::append(PooledRecord& stored, const Key& key)
 {
     Q_ASSERT(key.view() == makeKey(stored->Name).view());
     reserveBucketFor(liveCount_ + 1);
@@ -291,8 +326,8 @@ WaypointStore::Result WaypointStore::insertBefore(int position, WaypointRecord r
     // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here:
     // it renumbers the slots and writes every key text again with its new slot.
     const int slot = slotOfPosition(position);
-    slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash,
-                                              std::make_unique<WaypointRecord>(std::move(record))});
+    PooledRecord stored = pooledRecord(std::move(record));
+    slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash, std::move(stored)});
     rebuild();
     return Result::Done;
 }

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace wq {
 
-// The sanitizer build's leak check tells whether memory prepared and never built on is let go.
-TEST(RecordMemory, BuildsInPreparedMemoryAndLetsUnusedMemoryGo)
+// The sanitizer build's leak check tells whether room prepared and never built on is given back.
+TEST(RecordMemory, BuildsInPreparedRoomAndGivesUnusedRoomBack)
 {
-    RecordMemory memory;
+    RecordPool pool;
+    RecordMemory memory(pool);
     memory.prepare();
-    std::unique_ptr<WaypointRecord> built = memory.build([] {
+    PooledRecord built = memory.build([] {
         WaypointRecord record;
         record.Name = QStringLiteral("Fuel");
         return record;
@@ -18,9 +23,27 @@ TEST(RecordMemory, BuildsInPreparedMemoryAndLetsUnusedMemoryGo)
     EXPECT_EQ(built->Name, "Fuel");
     EXPECT_EQ(built->Symbol, kDefaultSymbol);
 
-    std::unique_ptr<WaypointRecord> unprepared = memory.build([] { return WaypointRecord{}; });
-    EXPECT_NE(unprepared.get(), built.get()) << "each build takes memory of its own";
+    PooledRecord unprepared = memory.build([] { return WaypointRecord{}; });
+    EXPECT_NE(unprepared.get(), built.get()) << "each build takes room of its own";
     memory.prepare();
+}
+
+TEST(RecordPool, HandsOutRoomOfItsOwnAndReusesWhatComesBack)
+{
+    RecordPool pool;
+    std::vector<void*> rooms;
+    for (int i = 0; i < 200; ++i) // more than one block
+        rooms.push_back(pool.allocate());
+    std::vector<void*> distinct = rooms;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (void* room : rooms)
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % alignof(WaypointRecord), 0u);
+
+    pool.release(rooms[7]);
+    EXPECT_EQ(pool.allocate(), rooms[7]) << "room given back is used again before new room";
+    for (void* room : rooms)
+        pool.release(room);
 }
 
 } // namespace wq

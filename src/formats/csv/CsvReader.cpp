@@ -59,23 +59,26 @@ struct RowWaypoint {
 };
 
 // Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
-// of the last one is kept and shared by the rows that repeat it. The usual speeds are held like
-// literals, which records share without an atomic count each.
+// of the last one is kept and shared by the rows that repeat it, and a text that repeats it is
+// known to be a number without reading it again. The usual speeds are held like literals, which
+// records share without an atomic count each.
 class SpeedTexts {
 public:
     explicit SpeedTexts(QChar decimalSymbol) : decimalSymbol_(decimalSymbol) {}
 
-    // `speed` reads as a number, so it is never empty and never matches the null text kept at
-    // first.
-    const QString& formatted(QStringView speed)
+    // The speed written as `speed`, formatted; null when `speed` is not a number. (An empty text
+    // would match the null one kept at first.)
+    const QString* formatted(QStringView speed)
     {
-        if (speed != written_) {
+        if (speed.isEmpty() || speed != written_) {
+            if (!readsAsNumber(speed, u'.'))
+                return nullptr;
             written_ = speed.toString();
             text_ = formatLeadingNumber(speed, 0, decimalSymbol_);
             if (QString literal = literalNumberText(text_); !literal.isNull())
                 text_ = std::move(literal);
         }
-        return text_;
+        return &text_;
     }
 
 private:
@@ -100,9 +103,8 @@ void takeNameAndSpeed(QString name, RowWaypoint& row, SpeedTexts& speeds, QChar 
     trimInPlace(name);
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
-        const QStringView speed = QStringView(name).sliced(at + 1);
-        if (readsAsNumber(speed, u'.')) {
-            row.speed = speeds.formatted(speed);
+        if (const QString* speed = speeds.formatted(QStringView(name).sliced(at + 1))) {
+            row.speed = *speed;
             name.truncate(at);
         }
     }

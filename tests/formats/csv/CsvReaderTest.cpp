@@ -173,11 +173,15 @@ TEST_F(CsvReaderTest, NameSpeedAndNumericNames)
 
 TEST_F(CsvReaderTest, EachRowKeepsItsOwnSpeed)
 {
-    ASSERT_TRUE(open("1,2,A@50\n1,2,B@50\n1,2,C@45.6\n1,2,D@50\n1,2,E\n1,2,F@ 50\n"));
+    // A text after the "@" that follows a speed read just before is a number only if it is one.
+    ASSERT_TRUE(open("1,2,A@50\n1,2,B@50\n1,2,C@45.6\n1,2,D@50\n1,2,E\n1,2,F@ 50\n1,2,G@\n"
+                     "1,2,H@50x\n"));
     QStringList speeds;
-    for (int position = 1; position <= 6; ++position)
+    for (int position = 1; position <= 8; ++position)
         speeds << variantText(at(position).Speed);
-    EXPECT_EQ(speeds, QStringList({"50", "50", "46", "50", "0", "50"}));
+    EXPECT_EQ(speeds, QStringList({"50", "50", "46", "50", "0", "50", "0", "0"}));
+    EXPECT_EQ(at(7).Name, "G@");
+    EXPECT_EQ(at(8).Name, "H@50x");
 }
 
 TEST_F(CsvReaderTest, RowWithoutANameIsReportedTwice)

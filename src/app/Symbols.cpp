@@ -38,6 +38,7 @@ KnownSymbols::KnownSymbols()
 {
     for (const QString& name : symbolNames())
         listedByFolded_.insert(name.toCaseFolded(), name);
+    clearVectorUpperHalves();
 }
 
 std::optional<QString> KnownSymbols::find(const QString& name) const

@@ -303,60 +303,66 @@ std::optional<std::uint32_t> digitDotSixDigits(const char16_t* end)
     return std::uint32_t(pair[0] * 1000000 + pair[1] * 10000 + pair[2] * 100 + pair[3]);
 }
 
+enum class FixedFormat { Yes, No, Undecided };
+
 // valueInFixedFormat for six decimals and an integer part of one to three digits, which every
-// coordinate has; nothing for a text of another length.
-std::optional<std::optional<double>> shortValueWithSixDecimals(const char16_t* integer,
-                                                               const char16_t* end, bool negative)
+// coordinate has; undecided for a text of another length.
+FixedFormat shortValueWithSixDecimals(const char16_t* integer, const char16_t* end, bool negative,
+                                      double& value)
 {
     const qsizetype integerDigits = (end - integer) - 7;
     if (integerDigits < 1 || integerDigits > 3)
-        return std::nullopt;
+        return FixedFormat::Undecided;
     const std::optional<std::uint32_t> lastSeven = digitDotSixDigits(end);
     if (!lastSeven)
-        return std::optional<double>();
+        return FixedFormat::No;
     std::uint64_t leading = 0;
     if (takeDigits(integer, end - 8, leading) != end - 8 || (integerDigits > 1 && *integer == u'0'))
-        return std::optional<double>();
+        return FixedFormat::No;
     const std::uint64_t mantissa = leading * 10000000 + *lastSeven;
     if (negative && mantissa == 0)
-        return std::optional<double>();
-    const double value = double(mantissa) / 1e6;
-    return std::optional<double>(negative ? -value : value);
+        return FixedFormat::No;
+    const double magnitude = double(mantissa) / 1e6;
+    value = negative ? -magnitude : magnitude;
+    return FixedFormat::Yes;
 }
 #endif
 
 // The value of `text` when formatLeadingNumber gives it back as it is: an optional minus, an
 // integer part without needless zeros, then "." and exactly `decimals` digits, at most 15
 // significant digits and not a minus zero. Its digits then make an integer below 2^53, so one
-// division by an exact power of ten gives the correctly rounded value.
-std::optional<double> valueInFixedFormat(QStringView text, int decimals)
+// division by an exact power of ten gives the correctly rounded value, set in `value`. (Given
+// back in a std::optional, the value went through memory beside its flag, and reading the two
+// back stalled every coordinate read.)
+bool valueInFixedFormat(QStringView text, int decimals, double& value)
 {
     constexpr qsizetype kMaxSignificant = 15;
     if (decimals < 0 || decimals >= qsizetype(std::size(kPowersOfTen)))
-        return std::nullopt;
+        return false;
     const char16_t* const end = text.utf16() + text.size();
     const bool negative = !text.isEmpty() && text.front() == u'-';
     const char16_t* const integer = text.utf16() + (negative ? 1 : 0);
 #ifdef __SSE2__
     if (decimals == 6) {
-        if (const auto value = shortValueWithSixDecimals(integer, end, negative))
-            return *value;
+        if (const FixedFormat fixed = shortValueWithSixDecimals(integer, end, negative, value);
+            fixed != FixedFormat::Undecided)
+            return fixed == FixedFormat::Yes;
     }
 #endif
     std::uint64_t mantissa = 0;
     const char16_t* const integerEnd = takeDigits(integer, end, mantissa);
     const qsizetype integerDigits = integerEnd - integer;
     if (integerDigits == 0 || (integerDigits > 1 && *integer == u'0'))
-        return std::nullopt;
+        return false;
     const char16_t* fraction = integerEnd;
     if (decimals > 0) {
         if (end - integerEnd != decimals + 1 || *integerEnd != u'.')
-            return std::nullopt;
+            return false;
         fraction = integerEnd + 1;
         if (takeDigits(fraction, end, mantissa) != end)
-            return std::nullopt;
+            return false;
     } else if (integerEnd != end) {
-        return std::nullopt;
+        return false;
     }
     // Counted from the first digit that is not a zero; only an integer part "0" is one.
     qsizetype significant = integerDigits + (end - fraction);
@@ -365,15 +371,17 @@ std::optional<double> valueInFixedFormat(QStringView text, int decimals)
         significant = at < 0 ? 0 : (end - fraction) - at;
     }
     if (significant > kMaxSignificant || (negative && mantissa == 0))
-        return std::nullopt;
-    const double value = double(mantissa) / kPowersOfTen[decimals];
-    return negative ? -value : value;
+        return false;
+    const double magnitude = double(mantissa) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 // Whether formatLeadingNumber may give `text` back as it is.
 bool keepsFixedFormat(QStringView text, int decimals, QChar decimalSymbol)
 {
-    return (decimals == 0 || decimalSymbol == u'.') && valueInFixedFormat(text, decimals);
+    double value = 0.0;
+    return (decimals == 0 || decimalSymbol == u'.') && valueInFixedFormat(text, decimals, value);
 }
 
 } // namespace
@@ -482,8 +490,8 @@ FieldNumber takeFieldNumber(QString& field, int decimals, QChar decimalSymbol)
     // Taken over rather than shared: a shared text costs an atomic count now and another when
     // the field goes, and each of those waits for every write before it to reach memory.
     if (decimals == 0 || decimalSymbol == u'.') {
-        if (const std::optional<double> value = valueInFixedFormat(field, decimals))
-            return FieldNumber{true, *value, std::move(field)};
+        if (double value = 0.0; valueInFixedFormat(field, decimals, value))
+            return FieldNumber{true, value, std::move(field)};
     }
     return FieldNumber{readsAsNumber(field, u'.'), leadingNumber(field),
                        formatDigitsAsWritten(field, decimals, decimalSymbol)};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -263,14 +264,10 @@ RecordPool& WaypointStore::recordPool()
 
 PooledRecord WaypointStore::pooledRecord(WaypointRecord&& record)
 {
+    static_assert(std::is_nothrow_move_constructible_v<WaypointRecord>,
+                  "room taken from the pool is never left unused by a failed move");
     RecordPool& pool = recordPool();
-    void* room = pool.allocate();
-    try {
-        return PooledRecord(new (room) WaypointRecord(std::move(record)), RecordDeleter{&pool});
-    } catch (...) {
-        pool.release(room);
-        throw;
-    }
+    return PooledRecord(new (pool.allocate()) WaypointRecord(std::move(record)), RecordDeleter{&pool});
 }
 
 WaypointStore::Result WaypointStore::append(WaypointRecord record)

@@ -97,8 +97,8 @@ void trimInPlace(QString& text)
 
 // The trimmed name; a number after its first "@" is split off as the proximity speed, any other
 // text after an "@" stays part of the name. A name that reads as a number gets its "#". The
-// field's text becomes the name, cut in place.
-void takeNameAndSpeed(QString name, RowWaypoint& row, SpeedTexts& speeds, QChar decimalSymbol)
+// field's text is taken over and becomes the name, cut in place.
+void takeNameAndSpeed(QString& name, RowWaypoint& row, SpeedTexts& speeds, QChar decimalSymbol)
 {
     trimInPlace(name);
     const qsizetype at = name.indexOf(u'@');
@@ -213,21 +213,20 @@ private:
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 writtenText(latitudeField, latitude));
-        RowWaypoint row = rowWaypoint(std::move(nameField), std::move(commentField),
-                                      std::move(longitude.text), std::move(latitude.text));
+        RowWaypoint row = rowWaypoint(nameField, commentField, longitude.text, latitude.text);
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
         return add(row);
     }
 
-    // What a row with usable coordinates gives its waypoint, taking the texts of its fields. A
-    // row without a comment field leaves `comment` null.
-    RowWaypoint rowWaypoint(QString name, QString comment, QString longitude, QString latitude)
+    // What a row with usable coordinates gives its waypoint, taking the texts of its fields over.
+    // A row without a comment field leaves `comment` null.
+    RowWaypoint rowWaypoint(QString& name, QString& comment, QString& longitude, QString& latitude)
     {
         RowWaypoint row;
         row.longitude = std::move(longitude);
         row.latitude = std::move(latitude);
-        takeNameAndSpeed(std::move(name), row, speeds_, app_.decimalSymbol);
+        takeNameAndSpeed(name, row, speeds_, app_.decimalSymbol);
         row.key = app_.store.prepareKey(row.name);
         row.comment = std::move(comment);
         trimInPlace(row.comment);

@@ -203,7 +203,7 @@ void CsvRowReader::appendToField(QString& field, QStringView run)
 {
     if (field.isEmpty())
         field = run.toString();
-    else
+    else if (!run.isEmpty()) // as after every closing quote
         field.append(run);
 }
 

@@ -16,19 +16,26 @@ std::optional<CsvTextStart> detect(const QByteArray& bytes)
     return detectCsvEncoding(buffer);
 }
 
-// Every row of `bytes`, all its fields.
-QList<QStringList> allFieldsOf(const QByteArray& bytes)
+// Reads every row of `bytes` into a `Row` and hands it to `take`.
+template <typename Row, typename Take>
+void readEveryRow(const QByteArray& bytes, Take&& take)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const std::optional<CsvTextStart> start = detectCsvEncoding(buffer);
     CsvRowReader reader(buffer, start->encoding);
-    QList<QStringList> rows;
-    QStringList fields;
-    while (reader.readRow(fields))
-        rows << fields;
+    Row row;
+    while (reader.readRow(row))
+        take(row);
     EXPECT_FALSE(reader.failed());
+}
+
+// Every row of `bytes`, all its fields.
+QList<QStringList> allFieldsOf(const QByteArray& bytes)
+{
+    QList<QStringList> rows;
+    readEveryRow<QStringList>(bytes, [&rows](const QStringList& fields) { rows << fields; });
     return rows;
 }
 
@@ -36,18 +43,11 @@ QList<QStringList> allFieldsOf(const QByteArray& bytes)
 // reader takes fields over, so some are taken here too; each row must start afresh all the same.
 QList<CsvLeadingFields> leadingFieldsOf(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<CsvTextStart> start = detectCsvEncoding(buffer);
-    CsvRowReader reader(buffer, start->encoding);
     QList<CsvLeadingFields> rows;
-    CsvLeadingFields fields;
-    while (reader.readRow(fields)) {
+    readEveryRow<CsvLeadingFields>(bytes, [&rows](CsvLeadingFields& fields) {
         rows << fields;
         QString taken = std::move(fields.kept[rows.size() % CsvLeadingFields::kKept]);
-    }
-    EXPECT_FALSE(reader.failed());
+    });
     return rows;
 }
 

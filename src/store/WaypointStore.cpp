@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -248,31 +247,9 @@ const WaypointRecord& WaypointStore::at(int position) const
     return *slots_[slotOfPosition(position)].record;
 }
 
-WaypointStore::~WaypointStore()
-{
-    // The records go before the pool that holds them.
-    slots_.clear();
-}
-
-RecordPool& WaypointStore::recordPool()
-{
-    // A store moved from has none until it is given a new value and used.
-    if (!pool_)
-        pool_ = std::make_unique<RecordPool>();
-    return *pool_;
-}
-
-PooledRecord WaypointStore::pooledRecord(WaypointRecord&& record)
-{
-    static_assert(std::is_nothrow_move_constructible_v<WaypointRecord>,
-                  "room taken from the pool is never left unused by a failed move");
-    RecordPool& pool = recordPool();
-    return PooledRecord(new (pool.allocate()) WaypointRecord(std::move(record)), RecordDeleter{&pool});
-}
-
 WaypointStore::Result WaypointStore::append(WaypointRecord record)
 {
-    PooledRecord stored = pooledRecord(std::move(record));
+    auto stored = std::make_unique<WaypointRecord>(std::move(record));
     return append(stored);
 }
 
@@ -286,19 +263,10 @@ WaypointStore::PreparedKey WaypointStore::prepareKey(QStringView name) const
 
 WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored)
 {
-    PooledRecord adopted(stored.release());
-    const Result result = append(adopted);
-    if (result != Result::Done)
-        stored.reset(adopted.release());
-    return result;
-}
-
-WaypointStore::Result WaypointStore::append(PooledRecord& stored)
-{
     return append(stored, makeKey(stored->Name));
 }
 
-WaypointStore::Result WaypointStore::append(PooledRecord& stored, const Key& key)
+WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& stored, const Key& key)
 {
     Q_ASSERT(key.view() == makeKey(stored->Name).view());
     reserveBucketFor(liveCount_ + 1);
@@ -323,8 +291,8 @@ WaypointStore::Result WaypointStore::insertBefore(int position, WaypointRecord r
     // Inserting in the middle is rare (commits replace in place), so a full rebuild is fine here:
     // it renumbers the slots and writes every key text again with its new slot.
     const int slot = slotOfPosition(position);
-    PooledRecord stored = pooledRecord(std::move(record));
-    slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash, std::move(stored)});
+    slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash,
+                                              std::make_unique<WaypointRecord>(std::move(record))});
     rebuild();
     return Result::Done;
 }

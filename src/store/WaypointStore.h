@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/RecordPool.h"
 #include "store/WaypointRecord.h"
 
 #include <QString>
@@ -28,11 +27,6 @@ class WaypointStore {
 public:
     enum class Result { Done, DuplicateKey, NoSuchRecord };
 
-    WaypointStore() = default;
-    WaypointStore(WaypointStore&&) noexcept = default;
-    WaypointStore& operator=(WaypointStore&&) noexcept = default;
-    ~WaypointStore();
-
     int count() const { return liveCount_; }
     bool isEmpty() const { return liveCount_ == 0; }
     bool contains(const QString& name) const;
@@ -49,11 +43,6 @@ public:
     // The same for a record built on the heap already, which then never moves. The store takes
     // the record only when it adds it: a refused record stays with the caller.
     Result append(std::unique_ptr<WaypointRecord>& record);
-    Result append(PooledRecord& record);
-
-    // Where a reader builds the records it adds: records built there, in room it asks the pool
-    // for, come to the store without another allocation.
-    RecordPool& recordPool();
 
     // A name's key, made ahead of its append: making it also starts fetching the part of the
     // index the append reads, so a reader that makes the key before it builds the record finds
@@ -67,7 +56,7 @@ public:
     };
     PreparedKey prepareKey(QStringView name) const;
     // Precondition: `key` was prepared from the record's name.
-    Result append(PooledRecord& record, const PreparedKey& key);
+    Result append(std::unique_ptr<WaypointRecord>& record, const PreparedKey& key);
 
     // Room for `count` records in all, for a reader that can tell roughly how many are coming:
     // the index is then not rebuilt again and again as it fills.
@@ -101,7 +90,7 @@ private:
     struct Slot {
         qsizetype keyStart = 0;
         quint32 keyHash = 0;
-        PooledRecord record;
+        std::unique_ptr<WaypointRecord> record;
     };
     // Open addressing with linear probing. The hash is kept so that probing compares texts only
     // on a hash match and growing never reads a text; the key's place so that the comparison
@@ -118,7 +107,6 @@ private:
         bool found;
     };
 
-    PooledRecord pooledRecord(WaypointRecord&& record);
     static void foldKeyText(QStringView name, KeyText& text);
     static Key makeKey(QStringView name);
     // Each key in keyText_ is a header, its length and its slot in two units each, then its text.
@@ -169,9 +157,6 @@ private:
     // compactions so that they allocate nothing.
     std::vector<int> movedSlot_;
     int liveCount_ = 0;
-    // Last: a store moved onto this one moves the slots first, so the records it replaces go
-    // back to their own pool before that pool goes.
-    std::unique_ptr<RecordPool> pool_;
 };
 
 } // namespace wq

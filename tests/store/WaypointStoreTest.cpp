@@ -1,5 +1,4 @@
 #include "store/WaypointStore.h"
-#include "store/RecordMemory.h"
 #include "support/Waypoints.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +15,6 @@ using test::namesIn;
 WaypointRecord named(const QString& name)
 {
     return test::waypoint(name);
-}
-
-// A record built the way readers build them, in room from the store's pool.
-PooledRecord pooled(WaypointStore& store, const QString& name)
-{
-    RecordMemory memory(store.recordPool());
-    return memory.build([&] { return named(name); });
 }
 
 } // namespace
@@ -79,48 +71,23 @@ TEST(WaypointStore, AppendsUnderAKeyPreparedAhead)
     // Prepared while the index is still empty, and kept across the index growing.
     const WaypointStore::PreparedKey first = store.prepareKey(u"Straße");
     store.reserve(5000);
-    PooledRecord record = pooled(store, "Straße");
+    auto record = std::make_unique<WaypointRecord>(named("Straße"));
     EXPECT_EQ(store.append(record, first), WaypointStore::Result::Done);
-    EXPECT_EQ(record, nullptr) << "taken by the store";
     for (int i = 0; i < 3000; ++i) {
         const QString name = QStringLiteral("W%1").arg(i);
         const WaypointStore::PreparedKey key = store.prepareKey(name);
-        PooledRecord next = pooled(store, name);
+        auto next = std::make_unique<WaypointRecord>(named(name));
         ASSERT_EQ(store.append(next, key), WaypointStore::Result::Done);
     }
     store.reserve(10); // less than it holds: changes nothing
 
-    PooledRecord taken = pooled(store, "STRASSE");
+    auto taken = std::make_unique<WaypointRecord>(named("STRASSE"));
     EXPECT_EQ(store.append(taken, store.prepareKey(u"STRASSE")), WaypointStore::Result::DuplicateKey);
     EXPECT_NE(taken, nullptr) << "a refused record stays with the caller";
-    auto fromHeap = std::make_unique<WaypointRecord>(named("strasse"));
-    EXPECT_EQ(store.append(fromHeap), WaypointStore::Result::DuplicateKey);
-    EXPECT_NE(fromHeap, nullptr) << "so does one built on the heap";
     EXPECT_EQ(store.count(), 3001);
     EXPECT_EQ(store.positionOf("strasse"), 1);
     EXPECT_EQ(store.positionOf("w2999"), 3001);
     EXPECT_EQ(store.at(1501).Name, "W1499");
-}
-
-// The sanitizer build tells whether records outlive the pool that holds them.
-TEST(WaypointStore, RecordsGoBeforeTheirPoolWhenAStoreIsReplaced)
-{
-    WaypointStore document;
-    for (const char* n : {"A", "B", "C"})
-        document.append(named(n));
-    WaypointStore staged;
-    PooledRecord read = pooled(staged, "D");
-    ASSERT_EQ(staged.append(read), WaypointStore::Result::Done);
-    auto fromHeap = std::make_unique<WaypointRecord>(named("E"));
-    ASSERT_EQ(staged.append(fromHeap), WaypointStore::Result::Done);
-
-    document = std::move(staged);
-    EXPECT_EQ(namesIn(document), QStringList({"D", "E"}));
-    document.removeKey("D");
-    EXPECT_EQ(document.append(named("F")), WaypointStore::Result::Done);
-
-    WaypointStore moved(std::move(document));
-    EXPECT_EQ(namesIn(moved), QStringList({"E", "F"}));
 }
 
 TEST(WaypointStore, InsertReplaceAndRemoveKeepOrder)

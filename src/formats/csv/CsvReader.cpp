@@ -253,7 +253,7 @@ private:
 
     // The row's waypoint, built where the store keeps it and taking the row's texts over: a
     // blank copied and then filled in costs more per row.
-    PooledRecord storedWaypoint(RowWaypoint& row)
+    std::unique_ptr<WaypointRecord> storedWaypoint(RowWaypoint& row)
     {
         const WaypointRecord& blank = blank_;
         QString description = std::move(row.comment);
@@ -292,7 +292,7 @@ private:
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
-        PooledRecord waypoint = storedWaypoint(row);
+        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(row);
         if (app_.store.append(waypoint, row.key) != WaypointStore::Result::Done) {
             if (ReadOutcome failure = addRenamed(std::move(*waypoint)))
                 return failure;
@@ -359,7 +359,7 @@ private:
     const QString path_;
     const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol); // red, selected, "Information"
     SpeedTexts speeds_{app_.decimalSymbol};
-    RecordMemory records_{app_.store.recordPool()};
+    RecordMemory records_;
     CountedText progressText_{u"Total Waypoints: "};
 };
 

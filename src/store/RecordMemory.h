@@ -18,7 +18,7 @@ public:
     RecordMemory() = default;
     RecordMemory(const RecordMemory&) = delete;
     RecordMemory& operator=(const RecordMemory&) = delete;
-    ~RecordMemory() { ::operator delete(memory_, sizeof(WaypointRecord)); }
+    ~RecordMemory() { ::operator delete(memory_); }
 
     // Makes sure that memory for one record is at hand, and starts fetching it.
     void prepare()

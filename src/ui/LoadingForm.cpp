@@ -36,11 +36,27 @@ LoadingForm::LoadingForm(QWidget* owner)
     layout->addWidget(logo);
     layout->addLayout(texts);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    progressTimer_.setSingleShot(true);
+    connect(&progressTimer_, &QTimer::timeout, this, &LoadingForm::showPendingProgress);
 }
 
 void LoadingForm::setProgress(const QString& text)
 {
-    progress_->setText(text);
+    pendingProgress_ = text;
+    if (progressTimer_.isActive())
+        return;
+    const qint64 shownFor = progressShown_.isValid() ? progressShown_.elapsed() : kProgressIntervalMs;
+    if (shownFor >= kProgressIntervalMs)
+        showPendingProgress();
+    else
+        progressTimer_.start(int(kProgressIntervalMs - shownFor));
+}
+
+void LoadingForm::showPendingProgress()
+{
+    progress_->setText(pendingProgress_);
+    progressShown_.start();
 }
 
 void LoadingForm::runModally(const std::function<void()>& step)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 
 class QLabel;
@@ -15,7 +17,11 @@ public:
 
     // labWayPoint: ".." at first, then the reader's "Total Waypoints: N".
     QLabel* progressLabel() const { return progress_; }
+    // Readers report every record, tens of thousands of times a second, and each new text costs
+    // the label a layout and a paint when events run. So a text is shown at once when the last
+    // one has been up for a while, else a little later, the latest one then.
     void setProgress(const QString& text);
+    static constexpr int kProgressIntervalMs = 50;
 
     // Shows the window modally and runs `step` from a 1 ms single-shot timer inside its loop, so
     // the window is up while the step reads; then closes it. Whatever the step throws is thrown
@@ -23,7 +29,12 @@ public:
     void runModally(const std::function<void()>& step);
 
 private:
+    void showPendingProgress();
+
     QLabel* progress_ = nullptr;
+    QString pendingProgress_;
+    QElapsedTimer progressShown_; // since the label last changed
+    QTimer progressTimer_;
 };
 
 } // namespace wq

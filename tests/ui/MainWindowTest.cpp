@@ -482,5 +482,15 @@ TEST_F(MainWindowTest, TheLoadingWindowIsUpWhileTheStepRuns)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(LoadingFormTest, ABurstOfProgressShowsItsFirstTextAtOnceAndItsLastSoonAfter)
+{
+    LoadingForm form(nullptr);
+    for (int count = 1; count <= 1000; ++count)
+        form.setProgress(QStringLiteral("Total Waypoints: %1").arg(count));
+    EXPECT_EQ(form.progressLabel()->text(), "Total Waypoints: 1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.progressLabel()->text() == "Total Waypoints: 1000"; },
+                                5000));
+}
+
 } // namespace
 } // namespace wq

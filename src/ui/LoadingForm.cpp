@@ -44,19 +44,16 @@ LoadingForm::LoadingForm(QWidget* owner)
 void LoadingForm::setProgress(const QString& text)
 {
     pendingProgress_ = text;
-    if (progressTimer_.isActive())
-        return;
-    const qint64 shownFor = progressShown_.isValid() ? progressShown_.elapsed() : kProgressIntervalMs;
-    if (shownFor >= kProgressIntervalMs)
+    if (!progressTimer_.isActive())
         showPendingProgress();
-    else
-        progressTimer_.start(int(kProgressIntervalMs - shownFor));
 }
 
 void LoadingForm::showPendingProgress()
 {
+    if (progress_->text() == pendingProgress_)
+        return;
     progress_->setText(pendingProgress_);
-    progressShown_.start();
+    progressTimer_.start(kProgressIntervalMs);
 }
 
 void LoadingForm::runModally(const std::function<void()>& step)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 
@@ -18,8 +17,8 @@ public:
     // labWayPoint: ".." at first, then the reader's "Total Waypoints: N".
     QLabel* progressLabel() const { return progress_; }
     // Readers report every record, tens of thousands of times a second, and each new text costs
-    // the label a layout and a paint when events run. So a text is shown at once when the last
-    // one has been up for a while, else a little later, the latest one then.
+    // the label a layout and a paint when events run. So a text shown stays up for a while, and
+    // the latest one reported meanwhile follows when that time is over.
     void setProgress(const QString& text);
     static constexpr int kProgressIntervalMs = 50;
 
@@ -33,8 +32,7 @@ private:
 
     QLabel* progress_ = nullptr;
     QString pendingProgress_;
-    QElapsedTimer progressShown_; // since the label last changed
-    QTimer progressTimer_;
+    QTimer progressTimer_; // runs while the text shown last is to stay up
 };
 
 } // namespace wq

@@ -485,13 +485,11 @@ QString formatLeadingNumber(const QString& text, int decimals, QChar decimalSymb
     return formatDigitsAsWritten(text, decimals, decimalSymbol);
 }
 
-FieldNumber takeFieldNumber(QString& field, int decimals, QChar decimalSymbol)
+FieldNumber readFieldNumber(QStringView field, int decimals, QChar decimalSymbol)
 {
-    // Taken over rather than shared: a shared text costs an atomic count now and another when
-    // the field goes, and each of those waits for every write before it to reach memory.
     if (decimals == 0 || decimalSymbol == u'.') {
         if (double value = 0.0; valueInFixedFormat(field, decimals, value))
-            return FieldNumber{true, value, std::move(field)};
+            return FieldNumber{true, value, QString()};
     }
     return FieldNumber{readsAsNumber(field, u'.'), leadingNumber(field),
                        formatDigitsAsWritten(field, decimals, decimalSymbol)};

@@ -29,14 +29,15 @@ QString formatLeadingNumber(const QString& text, int decimals, QChar decimalSymb
 
 // A number field as the readers take it, in one pass for a field already in the fixed format:
 // whether it reads as a number with "." as separator (readsAsNumber), the value of its leading
-// number (leadingNumber) and its text in the fixed format (formatLeadingNumber). A field already
-// in the fixed format is taken over, which leaves it null; any other field stays as it was.
+// number (leadingNumber) and its text in the fixed format (formatLeadingNumber). The text is null
+// when the field is already in the fixed format: the field itself is then that text, which the
+// reader copies where it keeps it.
 struct FieldNumber {
     bool isNumber = false;
     double value = 0.0;
     QString text;
 };
-FieldNumber takeFieldNumber(QString& field, int decimals, QChar decimalSymbol);
+FieldNumber readFieldNumber(QStringView field, int decimals, QChar decimalSymbol);
 
 // The fixed formats of the waypoint fields.
 inline QString formatCoordinate(double value, QChar decimalSymbol) { return formatNumber(value, 6, decimalSymbol); }

@@ -72,11 +72,8 @@ TEST(FormatLeadingNumber, GivesWhatReadingAndFormattingTheValueGive)
             ASSERT_EQ(formatLeadingNumber(text, decimals, u'.'), expected)
                 << text.toStdString() << " with " << decimals << " decimals";
             ASSERT_EQ(formatLeadingNumber(QStringView(text), decimals, u'.'), expected) << text.toStdString();
-            QString taken = text;
-            const FieldNumber field = takeFieldNumber(taken, decimals, u'.');
-            ASSERT_EQ(field.text, expected) << text.toStdString();
-            ASSERT_TRUE(taken == text || (taken.isNull() && field.text == text))
-                << "taken over or left alone: " << text.toStdString();
+            const FieldNumber field = readFieldNumber(text, decimals, u'.');
+            ASSERT_EQ(field.text.isNull() ? text : field.text, expected) << text.toStdString();
             ASSERT_EQ(field.isNumber, readsAsNumber(text, u'.')) << text.toStdString();
             ASSERT_EQ(field.value, leadingNumber(text)) << text.toStdString();
         }
@@ -89,14 +86,12 @@ TEST(FormatLeadingNumber, TextAlreadyInTheFixedFormatIsNotCopied)
     EXPECT_TRUE(formatLeadingNumber(coordinate, 6, u'.').isSharedWith(coordinate));
     EXPECT_EQ(formatLeadingNumber(coordinate, 6, u','), "-51,507200");
 
-    QString field = coordinate;
-    const FieldNumber taken = takeFieldNumber(field, 6, u'.');
-    EXPECT_TRUE(field.isNull());
-    EXPECT_TRUE(taken.text.isSharedWith(coordinate));
-    EXPECT_EQ(taken.value, -51.5072);
-    QString shorter = QStringLiteral(" -51.5072");
-    EXPECT_EQ(takeFieldNumber(shorter, 6, u'.').text, "-51.507200");
-    EXPECT_EQ(shorter, " -51.5072") << "a field that needs formatting stays as it was";
+    const FieldNumber asWritten = readFieldNumber(coordinate, 6, u'.');
+    EXPECT_TRUE(asWritten.isNumber);
+    EXPECT_TRUE(asWritten.text.isNull()) << "the field itself is the text";
+    EXPECT_EQ(asWritten.value, -51.5072);
+    EXPECT_EQ(readFieldNumber(u" -51.5072", 6, u'.').text, "-51.507200");
+    EXPECT_EQ(readFieldNumber(u"-51.507200", 6, u',').text, "-51,507200");
 }
 
 } // namespace wq

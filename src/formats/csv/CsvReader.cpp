@@ -9,6 +9,7 @@
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
 #include "text/TextHelpers.h"
+#include "text/TextsInOneBlock.h"
 
 #include <QFile>
 #include <memory>
@@ -49,13 +50,13 @@ bool latitudeInRange(double value)
 
 // What a row gives its waypoint; every other field is the blank record's.
 struct RowWaypoint {
+    WaypointStore::PreparedKey key; // of the name
+    QString name;
     QString longitude;
     QString latitude;
-    QString name;
     QString speed; // null when the name carries none
     QString comment;
     QString phone;
-    WaypointStore::PreparedKey key; // of the name
 };
 
 // Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
@@ -87,28 +88,24 @@ private:
     QString text_;
 };
 
-// Trims a text without copying it. (QString::trimmed gives a text that needs no trimming as a
-// shared copy, which a later change in place would have to copy after all.)
-void trimInPlace(QString& text)
+QStringView trimmedView(QStringView text)
 {
-    if (needsTrimming(text))
-        text = std::move(text).trimmed();
+    return needsTrimming(text) ? text.trimmed() : text;
 }
 
-// The trimmed name; a number after its first "@" is split off as the proximity speed, any other
-// text after an "@" stays part of the name. A name that reads as a number gets its "#". The
-// field's text is taken over and becomes the name, cut in place.
-void takeNameAndSpeed(QString& name, RowWaypoint& row, SpeedTexts& speeds, QChar decimalSymbol)
+// The name as the record keeps it, before any "#": the trimmed field without a speed after its
+// first "@", which is then `speed`. Any other text after an "@" stays part of the name.
+QStringView nameAndSpeed(QStringView field, QString& speed, SpeedTexts& speeds)
 {
-    trimInPlace(name);
+    const QStringView name = trimmedView(field);
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
-        if (const QString* speed = speeds.formatted(QStringView(name).sliced(at + 1))) {
-            row.speed = *speed;
-            name.truncate(at);
+        if (const QString* formatted = speeds.formatted(name.sliced(at + 1))) {
+            speed = *formatted;
+            return name.first(at);
         }
     }
-    row.name = markNumericName(std::move(name), decimalSymbol);
+    return name;
 }
 
 // A variant holding a text, taking the text over. A copy would cost an atomic count on each side,
@@ -184,24 +181,19 @@ private:
     }
 
     // The coordinate in a field, formatted from the text, which gives the digits of the value
-    // read, only sooner. A field already in that format is taken over.
-    FieldNumber coordinate(QString& field) const
+    // read, only sooner; the text is null for a field already in that format.
+    FieldNumber coordinate(QStringView field) const
     {
-        return takeFieldNumber(field, 6, app_.decimalSymbol);
-    }
-
-    // What a coordinate field held: the number's own text when the field was taken over.
-    static const QString& writtenText(const QString& field, const FieldNumber& number)
-    {
-        return field.isNull() ? number.text : field;
+        return readFieldNumber(field, 6, app_.decimalSymbol);
     }
 
     // An absent or empty field reads as missing, and so does a coordinate that is not a number:
     // such a row is passed over.
-    ReadOutcome readRow(CsvLeadingFields& fields, bool firstRow)
+    ReadOutcome readRow(const CsvLeadingFields& fields, bool firstRow)
     {
-        auto& [longitudeField, latitudeField, nameField, commentField] = fields.kept;
-        if (fields.count < 3 || nameField.isEmpty())
+        const QStringView longitudeField = fields.field(0);
+        const QStringView latitudeField = fields.field(1);
+        if (fields.count < 3 || fields.field(2).isEmpty())
             return std::nullopt;
         FieldNumber longitude = coordinate(longitudeField);
         FieldNumber latitude = coordinate(latitudeField);
@@ -209,38 +201,51 @@ private:
             return std::nullopt;
         if (!longitudeInRange(longitude.value))
             return rangeFailure(firstRow, kLongitudeError, QStringLiteral("Encountered Longitude="),
-                                writtenText(longitudeField, longitude));
+                                longitudeField);
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
-                                writtenText(latitudeField, latitude));
-        RowWaypoint row = rowWaypoint(nameField, commentField, longitude.text, latitude.text);
+                                latitudeField);
+        RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
         return add(row);
     }
 
-    // What a row with usable coordinates gives its waypoint, taking the texts of its fields over.
-    // A row without a comment field leaves `comment` null.
-    RowWaypoint rowWaypoint(QString& name, QString& comment, QString& longitude, QString& latitude)
+    // What a row with usable coordinates gives its waypoint, given the coordinates' formatted
+    // texts (null for a field already in the fixed format). The texts the row keeps as they
+    // stand in its fields share one block. A row without a comment field leaves `comment` null.
+    RowWaypoint rowWaypoint(const CsvLeadingFields& fields, QString&& longitude, QString&& latitude)
     {
-        RowWaypoint row;
-        row.longitude = std::move(longitude);
-        row.latitude = std::move(latitude);
-        takeNameAndSpeed(name, row, speeds_, app_.decimalSymbol);
-        row.key = app_.store.prepareKey(row.name);
-        row.comment = std::move(comment);
-        trimInPlace(row.comment);
+        QString speed;
+        const QStringView nameField = nameAndSpeed(fields.field(2), speed, speeds_);
+        std::array<QString, 4> kept = textsInOneBlock<4>({
+            longitude.isNull() ? fields.field(0) : QStringView(),
+            latitude.isNull() ? fields.field(1) : QStringView(),
+            nameField,
+            trimmedView(fields.field(3)),
+        });
+        QString name = markNumericName(std::move(kept[2]), app_.decimalSymbol);
+        // Built in one go: a key assigned afterwards would be copied, characters and all.
+        RowWaypoint row{
+            .key = app_.store.prepareKey(name),
+            .name = std::move(name),
+            .longitude = longitude.isNull() ? std::move(kept[0]) : std::move(longitude),
+            .latitude = latitude.isNull() ? std::move(kept[1]) : std::move(latitude),
+            .speed = std::move(speed),
+            .comment = std::move(kept[3]),
+            .phone = {},
+        };
         findPhone(row);
         return row;
     }
 
     // A first row out of range is taken for a header and skipped.
     static ReadOutcome rangeFailure(bool firstRow, int code, const QString& what,
-                                    const QString& field)
+                                    QStringView field)
     {
         if (firstRow)
             return std::nullopt;
-        return ReaderError{code, what + field.trimmed()};
+        return ReaderError{code, what + field.trimmed().toString()};
     }
 
     void findPhone(RowWaypoint& row) const

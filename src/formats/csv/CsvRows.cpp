@@ -98,7 +98,18 @@ QStringConverter::Encoding converterEncoding(CsvEncoding encoding)
     }
 }
 
-// How the splitter fills each kind of row.
+// Most fields are one run of text, which then gets a text of its own size: room to grow would
+// stay unused for as long as a caller keeps the field.
+void appendToField(QString& field, QStringView run)
+{
+    if (field.isEmpty())
+        field = run.toString();
+    else if (!run.isEmpty()) // as after every closing quote
+        field.append(run);
+}
+
+// How the splitter fills each kind of row. A list takes each field as a text of its own, which
+// is built in `field`; leading fields are built in place, in the row's one text.
 void startRow(QStringList& fields)
 {
     fields.clear();
@@ -106,8 +117,7 @@ void startRow(QStringList& fields)
 
 void startRow(CsvLeadingFields& fields)
 {
-    for (qsizetype i = 0; i < std::min(fields.count, CsvLeadingFields::kKept); ++i)
-        fields.kept[std::size_t(i)] = QString();
+    fields.text.clear(); // keeps its room for the next row
     fields.count = 0;
 }
 
@@ -121,16 +131,26 @@ bool keepsNextField(const CsvLeadingFields& fields)
     return fields.count < CsvLeadingFields::kKept;
 }
 
+void appendRun(QStringList&, QString& field, QStringView run)
+{
+    appendToField(field, run);
+}
+
+void appendRun(CsvLeadingFields& fields, QString&, QStringView run)
+{
+    fields.text.append(run.utf16(), run.size());
+}
+
 void addField(QStringList& fields, QString& field)
 {
     fields.append(std::move(field));
     field = QString();
 }
 
-void addField(CsvLeadingFields& fields, QString& field)
+void addField(CsvLeadingFields& fields, QString&)
 {
     if (fields.count < CsvLeadingFields::kKept)
-        fields.kept[std::size_t(fields.count)] = std::exchange(field, QString());
+        fields.ends[std::size_t(fields.count)] = fields.text.size();
     ++fields.count;
 }
 
@@ -197,22 +217,12 @@ qsizetype CsvRowReader::nextDelimiter(qsizetype from) const
     return from;
 }
 
-// Most fields are one run of text, which then gets a text of its own size: the reader keeps
-// several fields of every row, so room to grow would stay unused for as long as the document.
-void CsvRowReader::appendToField(QString& field, QStringView run)
-{
-    if (field.isEmpty())
-        field = run.toString();
-    else if (!run.isEmpty()) // as after every closing quote
-        field.append(run);
-}
-
 template <typename Row>
 bool CsvRowReader::takeUnquoted(QString& field, bool keep, Row& row, State& state)
 {
     const qsizetype end = nextDelimiter(pos_);
     if (keep)
-        appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
+        appendRun(row, field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end == text_.size())
         return false; // the field goes on in the next block
@@ -225,13 +235,14 @@ bool CsvRowReader::takeUnquoted(QString& field, bool keep, Row& row, State& stat
     return true;
 }
 
-void CsvRowReader::takeQuoted(QString& field, bool keep, State& state)
+template <typename Row>
+void CsvRowReader::takeQuoted(QString& field, bool keep, Row& row, State& state)
 {
     qsizetype end = text_.indexOf(u'"', pos_);
     if (end < 0)
         end = text_.size();
     if (keep)
-        appendToField(field, QStringView(text_).sliced(pos_, end - pos_));
+        appendRun(row, field, QStringView(text_).sliced(pos_, end - pos_));
     pos_ = end;
     if (end < text_.size()) {
         ++pos_;
@@ -287,12 +298,12 @@ bool CsvRowReader::readRowInto(Row& row)
             keep = keepsNextField(row);
             break;
         case State::Quoted:
-            takeQuoted(field, keep, state);
+            takeQuoted(field, keep, row, state);
             break;
         case State::QuoteInQuoted:
             if (text_[pos_] == u'"') {
                 if (keep)
-                    field.append(u'"');
+                    appendRun(row, field, u"\"");
                 ++pos_;
                 state = State::Quoted;
             } else {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -23,11 +25,22 @@ struct CsvTextStart {
 std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device);
 
 // The first fields of a row, which is all a reader of a fixed layout needs: the fields after
-// them are counted but never copied, however many a row has.
+// them are counted but never copied, however many a row has. The kept fields lie one after the
+// other in one text, which every row reuses, so splitting a row allocates nothing.
 struct CsvLeadingFields {
     static constexpr qsizetype kKept = 4;
-    std::array<QString, kKept> kept;
-    qsizetype count = 0; // of all the row's fields
+    QVarLengthArray<char16_t, 256> text; // the kept fields, run together
+    std::array<qsizetype, kKept> ends{}; // where each kept field ends in `text`
+    qsizetype count = 0;                 // of all the row's fields
+
+    // Field `i` (from 0), valid until the next row is read; null when the row has no such field.
+    QStringView field(qsizetype i) const
+    {
+        if (i >= std::min(count, kKept))
+            return {};
+        const qsizetype start = i == 0 ? 0 : ends[std::size_t(i - 1)];
+        return QStringView(text.constData() + start, ends[std::size_t(i)] - start);
+    }
 };
 
 // Splits comma-separated text into rows of fields, one row at a time: fields may be enclosed in
@@ -50,11 +63,12 @@ private:
     bool readRowInto(Row& row);
     bool refill();
     qsizetype nextDelimiter(qsizetype from) const;
-    static void appendToField(QString& field, QStringView run);
-    // Takes an unquoted run into `field` when `keep`; gives true when it ended the row.
+    // Takes an unquoted run into the row's current field when `keep`; gives true when it ended
+    // the row.
     template <typename Row>
     bool takeUnquoted(QString& field, bool keep, Row& row, State& state);
-    void takeQuoted(QString& field, bool keep, State& state);
+    template <typename Row>
+    void takeQuoted(QString& field, bool keep, Row& row, State& state);
 
     QIODevice& device_;
     CsvEncoding encoding_;

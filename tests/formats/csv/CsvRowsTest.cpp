@@ -39,14 +39,21 @@ QList<QStringList> allFieldsOf(const QByteArray& bytes)
     return rows;
 }
 
-// Every row of `bytes` as the CSV reader reads it: its leading fields and how many it has. The
-// reader takes fields over, so some are taken here too; each row must start afresh all the same.
-QList<CsvLeadingFields> leadingFieldsOf(const QByteArray& bytes)
+// A row as the CSV reader sees it: its leading fields, copied while they were valid, and how
+// many fields it has.
+struct LeadingRow {
+    qsizetype count = 0;
+    std::array<QString, CsvLeadingFields::kKept> kept;
+};
+
+QList<LeadingRow> leadingFieldsOf(const QByteArray& bytes)
 {
-    QList<CsvLeadingFields> rows;
-    readEveryRow<CsvLeadingFields>(bytes, [&rows](CsvLeadingFields& fields) {
-        rows << fields;
-        QString taken = std::move(fields.kept[rows.size() % CsvLeadingFields::kKept]);
+    QList<LeadingRow> rows;
+    readEveryRow<CsvLeadingFields>(bytes, [&rows](const CsvLeadingFields& fields) {
+        LeadingRow row{fields.count, {}};
+        for (qsizetype k = 0; k < CsvLeadingFields::kKept; ++k)
+            row.kept[std::size_t(k)] = fields.field(k).toString();
+        rows << row;
     });
     return rows;
 }
@@ -55,14 +62,15 @@ QList<CsvLeadingFields> leadingFieldsOf(const QByteArray& bytes)
 QList<QStringList> rowsOf(const QByteArray& bytes)
 {
     const QList<QStringList> rows = allFieldsOf(bytes);
-    const QList<CsvLeadingFields> leading = leadingFieldsOf(bytes);
+    const QList<LeadingRow> leading = leadingFieldsOf(bytes);
     EXPECT_EQ(leading.size(), rows.size());
     for (qsizetype i = 0; i < std::min(rows.size(), leading.size()); ++i) {
         EXPECT_EQ(leading[i].count, rows[i].size()) << "row " << i;
         for (qsizetype k = 0; k < CsvLeadingFields::kKept; ++k) {
             const QString expected = k < rows[i].size() ? rows[i][k] : QString();
-            EXPECT_EQ(leading[i].kept[std::size_t(k)], expected) << "row " << i << " field " << k;
-            EXPECT_EQ(leading[i].kept[std::size_t(k)].isNull(), expected.isNull());
+            const QString& field = leading[i].kept[std::size_t(k)];
+            EXPECT_EQ(field, expected) << "row " << i << " field " << k;
+            EXPECT_EQ(field.isNull(), expected.isNull()) << "row " << i << " field " << k;
         }
     }
     return rows;

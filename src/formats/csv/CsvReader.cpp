@@ -54,38 +54,39 @@ struct RowWaypoint {
     QString name;
     QString longitude;
     QString latitude;
-    QString speed; // null when the name carries none
+    const QVariant* speed = nullptr; // the speed the name carries, while the row is read
     QString comment;
     QString phone;
 };
 
-// Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the text
-// of the last one is kept and shared by the rows that repeat it, and a text that repeats it is
-// known to be a number without reading it again. The usual speeds are held like literals, which
-// records share without an atomic count each.
+// Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the record
+// field of the last one is kept and shared by the rows that repeat it, and a text that repeats it
+// is known to be a number without reading it again. The usual speeds are held like literals,
+// which records share without an atomic count each.
 class SpeedTexts {
 public:
     explicit SpeedTexts(QChar decimalSymbol) : decimalSymbol_(decimalSymbol) {}
 
-    // The speed written as `speed`, formatted; null when `speed` is not a number. (An empty text
-    // would match the null one kept at first.)
-    const QString* formatted(QStringView speed)
+    // The record field of the speed written as `speed`, formatted; null when `speed` is not a
+    // number. Valid until the next call. (An empty text would match the null one kept at first.)
+    const QVariant* formatted(QStringView speed)
     {
         if (speed.isEmpty() || speed != written_) {
             if (!readsAsNumber(speed, u'.'))
                 return nullptr;
             written_ = speed.toString();
-            text_ = formatLeadingNumber(speed, 0, decimalSymbol_);
-            if (QString literal = literalNumberText(text_); !literal.isNull())
-                text_ = std::move(literal);
+            QString text = formatLeadingNumber(speed, 0, decimalSymbol_);
+            if (QString literal = literalNumberText(text); !literal.isNull())
+                text = std::move(literal);
+            field_ = text;
         }
-        return &text_;
+        return &field_;
     }
 
 private:
     QChar decimalSymbol_;
     QString written_;
-    QString text_;
+    QVariant field_;
 };
 
 QStringView trimmedView(QStringView text)
@@ -95,13 +96,13 @@ QStringView trimmedView(QStringView text)
 
 // The name as the record keeps it, before any "#": the trimmed field without a speed after its
 // first "@", which is then `speed`. Any other text after an "@" stays part of the name.
-QStringView nameAndSpeed(QStringView field, QString& speed, SpeedTexts& speeds)
+QStringView nameAndSpeed(QStringView field, const QVariant*& speed, SpeedTexts& speeds)
 {
     const QStringView name = trimmedView(field);
     const qsizetype at = name.indexOf(u'@');
     if (at >= 0) {
-        if (const QString* formatted = speeds.formatted(name.sliced(at + 1))) {
-            speed = *formatted;
+        if (const QVariant* formatted = speeds.formatted(name.sliced(at + 1))) {
+            speed = formatted;
             return name.first(at);
         }
     }
@@ -110,12 +111,15 @@ QStringView nameAndSpeed(QStringView field, QString& speed, SpeedTexts& speeds)
 
 // A variant holding a text, taking the text over. A copy would cost an atomic count on each side,
 // and QVariant (Qt 6.4) has no constructor that moves a text in: the text is moved into a new
-// variant holding an empty text, which QVariant::setValue does in place for a variant of the same
-// type.
+// variant holding an empty text. A variant keeps a text in its own storage, which Qt works out
+// at compile time, so the text goes straight there; QVariant::setValue would first read the
+// variant's type back and check it.
 QVariant textVariant(QString&& text)
 {
+    static_assert(QVariant::Private::CanUseInternalSpace<QString>);
     QVariant variant{QString()};
-    variant.setValue(std::move(text));
+    const QVariant::Private& stored = variant.data_ptr();
+    const_cast<QString&>(stored.get<QString>()) = std::move(text);
     return variant;
 }
 
@@ -216,7 +220,7 @@ private:
     // stand in its fields share one block. A row without a comment field leaves `comment` null.
     RowWaypoint rowWaypoint(const CsvLeadingFields& fields, QString&& longitude, QString&& latitude)
     {
-        QString speed;
+        const QVariant* speed = nullptr;
         const QStringView nameField = nameAndSpeed(fields.field(2), speed, speeds_);
         std::array<QString, 4> kept = textsInOneBlock<4>({
             longitude.isNull() ? fields.field(0) : QStringView(),
@@ -231,7 +235,7 @@ private:
             .name = std::move(name),
             .longitude = longitude.isNull() ? std::move(kept[0]) : std::move(longitude),
             .latitude = latitude.isNull() ? std::move(kept[1]) : std::move(latitude),
-            .speed = std::move(speed),
+            .speed = speed,
             .comment = std::move(kept[3]),
             .phone = {},
         };
@@ -286,7 +290,7 @@ private:
             .Fax = {},
             .Email = {},
             .Proximity = blank.Proximity,
-            .Speed = row.speed.isNull() ? blank.Speed : textVariant(std::move(row.speed)),
+            .Speed = row.speed ? *row.speed : blank.Speed,
             .Link = {},
         }; });
     }

@@ -138,7 +138,7 @@ void appendRun(QStringList&, QString& field, QStringView run)
 
 void appendRun(CsvLeadingFields& fields, QString&, QStringView run)
 {
-    fields.text.append(run.utf16(), run.size());
+    fields.text.append(run.utf16(), std::size_t(run.size()));
 }
 
 void addField(QStringList& fields, QString& field)
@@ -150,7 +150,7 @@ void addField(QStringList& fields, QString& field)
 void addField(CsvLeadingFields& fields, QString&)
 {
     if (fields.count < CsvLeadingFields::kKept)
-        fields.ends[std::size_t(fields.count)] = fields.text.size();
+        fields.ends[std::size_t(fields.count)] = qsizetype(fields.text.size());
     ++fields.count;
 }
 

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 namespace wq {
 
@@ -29,7 +29,7 @@ std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device);
 // other in one text, which every row reuses, so splitting a row allocates nothing.
 struct CsvLeadingFields {
     static constexpr qsizetype kKept = 4;
-    QVarLengthArray<char16_t, 256> text; // the kept fields, run together
+    std::u16string text;                 // the kept fields, run together
     std::array<qsizetype, kKept> ends{}; // where each kept field ends in `text`
     qsizetype count = 0;                 // of all the row's fields
 
@@ -39,7 +39,7 @@ struct CsvLeadingFields {
         if (i >= std::min(count, kKept))
             return {};
         const qsizetype start = i == 0 ? 0 : ends[std::size_t(i - 1)];
-        return QStringView(text.constData() + start, ends[std::size_t(i)] - start);
+        return QStringView(text.data() + start, ends[std::size_t(i)] - start);
     }
 };
 

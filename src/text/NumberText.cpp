@@ -405,7 +405,7 @@ double leadingNumber(QStringView text)
 
 bool readsAsNumber(QStringView text, QChar decimalSymbol)
 {
-    const QStringView t = needsTrimming(text) ? text.trimmed() : text;
+    const QStringView t = trimmedView(text);
     qsizetype i = (!t.isEmpty() && isSign(t.front())) ? 1 : 0;
     int digitCount = 0;
     bool seenSymbol = false;

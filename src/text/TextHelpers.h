@@ -25,6 +25,12 @@ inline bool needsTrimming(QStringView text)
     return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
 }
 
+// The text without the blanks at its ends, without trimming one that has none there.
+inline QStringView trimmedView(QStringView text)
+{
+    return needsTrimming(text) ? text.trimmed() : text;
+}
+
 // The text before the first NUL, or the whole text when it holds none.
 QString TrimAtNul(const QString& text);
 

@@ -89,11 +89,6 @@ private:
     QVariant field_;
 };
 
-QStringView trimmedView(QStringView text)
-{
-    return needsTrimming(text) ? text.trimmed() : text;
-}
-
 // The name as the record keeps it, before any "#": the trimmed field without a speed after its
 // first "@", which is then `speed`. Any other text after an "@" stays part of the name.
 QStringView nameAndSpeed(QStringView field, const QVariant*& speed, SpeedTexts& speeds)

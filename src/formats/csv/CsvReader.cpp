@@ -216,18 +216,18 @@ private:
     RowWaypoint rowWaypoint(const CsvLeadingFields& fields, QString&& longitude, QString&& latitude)
     {
         const QVariant* speed = nullptr;
-        const QStringView nameField = nameAndSpeed(fields.field(2), speed, speeds_);
+        const QStringView name = nameAndSpeed(fields.field(2), speed, speeds_);
         std::array<QString, 4> kept = textsInOneBlock<4>({
             longitude.isNull() ? fields.field(0) : QStringView(),
             latitude.isNull() ? fields.field(1) : QStringView(),
-            nameField,
+            name,
             trimmedView(fields.field(3)),
         });
-        QString name = markNumericName(std::move(kept[2]), app_.decimalSymbol);
+        QString markedName = markNumericName(std::move(kept[2]), app_.decimalSymbol);
         // Built in one go: a key assigned afterwards would be copied, characters and all.
         RowWaypoint row{
-            .key = app_.store.prepareKey(name),
-            .name = std::move(name),
+            .key = app_.store.prepareKey(markedName),
+            .name = std::move(markedName),
             .longitude = longitude.isNull() ? std::move(kept[0]) : std::move(longitude),
             .latitude = latitude.isNull() ? std::move(kept[1]) : std::move(latitude),
             .speed = speed,

@@ -73,6 +73,7 @@ TEST(WaypointStore, AppendsUnderAKeyPreparedAhead)
     store.reserve(5000);
     auto record = std::make_unique<WaypointRecord>(named("Straße"));
     EXPECT_EQ(store.append(record, first), WaypointStore::Result::Done);
+    EXPECT_EQ(record, nullptr) << "taken by the store";
     for (int i = 0; i < 3000; ++i) {
         const QString name = QStringLiteral("W%1").arg(i);
         const WaypointStore::PreparedKey key = store.prepareKey(name);
@@ -84,6 +85,9 @@ TEST(WaypointStore, AppendsUnderAKeyPreparedAhead)
     auto taken = std::make_unique<WaypointRecord>(named("STRASSE"));
     EXPECT_EQ(store.append(taken, store.prepareKey(u"STRASSE")), WaypointStore::Result::DuplicateKey);
     EXPECT_NE(taken, nullptr) << "a refused record stays with the caller";
+    auto unkeyed = std::make_unique<WaypointRecord>(named("strasse"));
+    EXPECT_EQ(store.append(unkeyed), WaypointStore::Result::DuplicateKey);
+    EXPECT_NE(unkeyed, nullptr) << "so does one appended without a prepared key";
     EXPECT_EQ(store.count(), 3001);
     EXPECT_EQ(store.positionOf("strasse"), 1);
     EXPECT_EQ(store.positionOf("w2999"), 3001);

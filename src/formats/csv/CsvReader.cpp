@@ -9,7 +9,7 @@
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
 #include "text/TextHelpers.h"
-#include "text/TextsInOneBlock.h"
+#include "text/TextBlocks.h"
 
 #include <QFile>
 #include <memory>
@@ -212,12 +212,13 @@ private:
 
     // What a row with usable coordinates gives its waypoint, given the coordinates' formatted
     // texts (null for a field already in the fixed format). The texts the row keeps as they
-    // stand in its fields share one block. A row without a comment field leaves `comment` null.
+    // stand in its fields go into blocks shared with the rows around it. A row without a comment
+    // field leaves `comment` null.
     RowWaypoint rowWaypoint(const CsvLeadingFields& fields, QString&& longitude, QString&& latitude)
     {
         const QVariant* speed = nullptr;
         const QStringView name = nameAndSpeed(fields.field(2), speed, speeds_);
-        std::array<QString, 4> kept = textsInOneBlock<4>({
+        std::array<QString, 4> kept = texts_.copy<4>({
             longitude.isNull() ? fields.field(0) : QStringView(),
             latitude.isNull() ? fields.field(1) : QStringView(),
             name,
@@ -364,6 +365,7 @@ private:
     const WaypointRecord blank_ = blankWaypoint(app_.decimalSymbol); // red, selected, "Information"
     SpeedTexts speeds_{app_.decimalSymbol};
     RecordMemory records_;
+    TextBlocks texts_;
     CountedText progressText_{u"Total Waypoints: "};
 };
 

@@ -1,8 +1,5 @@
 #include "text/TextBlocks.h"
 
-#include <algorithm>
-#include <cassert>
-
 namespace wq {
 
 // A Qt 6 string holds its block's header and a pointer to its first character apart, and the
@@ -20,15 +17,22 @@ namespace {
 
 constexpr int kClaim = 1 << 30;
 
-// The characters and NUL endings of the non-empty texts.
-qsizetype unitsFor(std::span<const QStringView> texts)
-{
+// The characters, NUL endings included, and the copies that the non-empty texts take.
+struct Need {
     qsizetype units = 0;
+    int parts = 0;
+};
+
+Need needOf(std::span<const QStringView> texts)
+{
+    Need need;
     for (const QStringView text : texts) {
-        if (!text.isEmpty())
-            units += text.size() + 1;
+        if (!text.isEmpty()) {
+            need.units += text.size() + 1;
+            ++need.parts;
+        }
     }
-    return units;
+    return need;
 }
 
 QTypedArrayData<char16_t>* allocateBlock(qsizetype units, char16_t*& characters)
@@ -40,26 +44,6 @@ QTypedArrayData<char16_t>* allocateBlock(qsizetype units, char16_t*& characters)
     return header;
 }
 
-// Copies each text at `characters` onwards; returns how many parts of `block` it handed out.
-int copyParts(QTypedArrayData<char16_t>* block, char16_t* characters,
-              std::span<const QStringView> texts, std::span<QString> copies)
-{
-    int parts = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QStringView text = texts[i];
-        if (text.isEmpty()) {
-            copies[i] = text.toString();
-            continue;
-        }
-        std::copy_n(text.utf16(), text.size(), characters);
-        characters[text.size()] = u'\0';
-        copies[i] = QString(QString::DataPointer(block, characters, text.size()));
-        characters += text.size() + 1;
-        ++parts;
-    }
-    return parts;
-}
-
 } // namespace
 
 TextBlocks::~TextBlocks()
@@ -67,23 +51,26 @@ TextBlocks::~TextBlocks()
     releaseBlock();
 }
 
-void TextBlocks::copyInto(std::span<const QStringView> texts, std::span<QString> copies)
+TextBlocks::Space TextBlocks::spaceFor(std::span<const QStringView> texts)
 {
-    assert(texts.size() == copies.size());
-    const qsizetype units = unitsFor(texts);
-    if (units > kBlockUnits) {
+    const Need need = needOf(texts);
+    if (need.units == 0)
+        return Space{nullptr, nullptr, nullptr};
+    if (need.units > kBlockUnits) {
         // A block of its own, which nothing else will share: its count is set before any of its
-        // copies leaves here.
+        // copies exists.
         char16_t* characters = nullptr;
-        Block* own = allocateBlock(units, characters);
-        own->ref_.storeRelaxed(copyParts(own, characters, texts, copies));
-        return;
+        Block* own = allocateBlock(need.units, characters);
+        own->ref_.storeRelaxed(need.parts);
+        return Space{own, characters, characters + need.units};
     }
-    if (units > room_)
+    if (need.units > room_)
         startBlock();
-    given_ += copyParts(block_, next_, texts, copies);
-    next_ += units;
-    room_ -= units;
+    const Space space{block_, next_, next_ + need.units};
+    next_ += need.units;
+    room_ -= need.units;
+    given_ += need.parts;
+    return space;
 }
 
 void TextBlocks::startBlock()

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <span>
+#include <utility>
 
 namespace wq {
 
@@ -21,22 +24,44 @@ public:
     TextBlocks& operator=(const TextBlocks&) = delete;
     ~TextBlocks();
 
-    // Copies of `texts`, side by side in one block: a row's texts are read together.
+    // Copies of `texts`, side by side in one block: a row's texts are read together. They are
+    // built where the caller keeps them, each straight from its text.
     template <std::size_t N>
     std::array<QString, N> copy(const std::array<QStringView, N>& texts)
     {
-        std::array<QString, N> copies;
-        copyInto(texts, copies);
-        return copies;
+        Space space = spaceFor(texts);
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return std::array<QString, N>{space.take(texts[I])...};
+        }(std::make_index_sequence<N>());
     }
-
-    void copyInto(std::span<const QStringView> texts, std::span<QString> copies);
 
     // Characters in a block that several calls fill; larger texts get a block of their own.
     static constexpr qsizetype kBlockUnits = 1000;
 
 private:
     using Block = QTypedArrayData<char16_t>;
+
+    // Room set aside in a block for some texts, which are then copied there one by one.
+    struct Space {
+        Block* block;
+        char16_t* next;
+        char16_t* end;
+
+        QString take(QStringView text)
+        {
+            if (text.isEmpty())
+                return text.toString();
+            assert(text.size() < end - next);
+            std::copy_n(text.utf16(), text.size(), next);
+            next[text.size()] = u'\0';
+            QString copy(QString::DataPointer(block, next, text.size()));
+            next += text.size() + 1;
+            return copy;
+        }
+    };
+
+    // Room for copies of `texts`, their references counted.
+    Space spaceFor(std::span<const QStringView> texts);
     void startBlock();
     void releaseBlock();
 

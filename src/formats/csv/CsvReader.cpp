@@ -50,7 +50,6 @@ bool latitudeInRange(double value)
 
 // What a row gives its waypoint; every other field is the blank record's.
 struct RowWaypoint {
-    WaypointStore::PreparedKey key; // of the name
     QString name;
     QString longitude;
     QString latitude;
@@ -207,7 +206,10 @@ private:
         RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
         if (row.name.isEmpty())
             return driverFailure(kMissingInformation, missingInformationText(row));
-        return add(row);
+        // A key of its own rather than a member of the row: the compiler clears a row holding
+        // one, key buffer and all, before filling it in.
+        const WaypointStore::PreparedKey key = app_.store.prepareKey(row.name);
+        return add(row, key);
     }
 
     // What a row with usable coordinates gives its waypoint, given the coordinates' formatted
@@ -224,11 +226,8 @@ private:
             name,
             trimmedView(fields.field(3)),
         });
-        QString markedName = markNumericName(std::move(kept[2]), app_.decimalSymbol);
-        // Built in one go: a key assigned afterwards would be copied, characters and all.
         RowWaypoint row{
-            .key = app_.store.prepareKey(markedName),
-            .name = std::move(markedName),
+            .name = markNumericName(std::move(kept[2]), app_.decimalSymbol),
             .longitude = longitude.isNull() ? std::move(kept[0]) : std::move(longitude),
             .latitude = latitude.isNull() ? std::move(kept[1]) : std::move(latitude),
             .speed = speed,
@@ -291,14 +290,14 @@ private:
         }; });
     }
 
-    ReadOutcome add(RowWaypoint& row)
+    ReadOutcome add(RowWaypoint& row, const WaypointStore::PreparedKey& key)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
         // The add itself tells whether the name is taken: most names are not.
         std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(row);
-        if (app_.store.append(waypoint, row.key) != WaypointStore::Result::Done) {
+        if (app_.store.append(waypoint, key) != WaypointStore::Result::Done) {
             if (ReadOutcome failure = addRenamed(std::move(*waypoint)))
                 return failure;
         }

@@ -48,15 +48,10 @@ bool latitudeInRange(double value)
     return value >= -90.0 && value <= 90.0;
 }
 
-// What a row gives its waypoint; every other field is the blank record's.
-struct RowWaypoint {
-    QString name;
-    QString longitude;
-    QString latitude;
-    const QVariant* speed = nullptr; // the speed the name carries, while the row is read
-    QString comment;
-    QString phone;
-};
+// The texts a row gives its waypoint, in the order they stand in the row; every other field is
+// the blank record's, but for the speed its name may carry.
+enum RowText : std::size_t { kLongitude, kLatitude, kName, kComment };
+using RowTexts = std::array<QString, 4>;
 
 // Speeds repeat from row to row (a file of speed cameras holds a handful of them), so the record
 // field of the last one is kept and shared by the rows that repeat it, and a text that repeats it
@@ -122,12 +117,12 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString missingInformationText(const RowWaypoint& row)
+QString missingInformationText(const RowTexts& row)
 {
     return QStringLiteral("Found a entry in CSV without required info (name, lat or lon)")
-           + kLineBreak + kLineBreak + QStringLiteral("Name=") + quoted(row.name) + kLineBreak
-           + QStringLiteral("Latitude=") + quoted(row.latitude) + kLineBreak
-           + QStringLiteral("Longitude=") + quoted(row.longitude);
+           + kLineBreak + kLineBreak + QStringLiteral("Name=") + quoted(row[kName]) + kLineBreak
+           + QStringLiteral("Latitude=") + quoted(row[kLatitude]) + kLineBreak
+           + QStringLiteral("Longitude=") + quoted(row[kLongitude]);
 }
 
 // One pass over the file, adding a waypoint per usable row.
@@ -203,38 +198,32 @@ private:
         if (!latitudeInRange(latitude.value))
             return rangeFailure(firstRow, kLatitudeError, QStringLiteral("Encountered Latitude="),
                                 latitudeField);
-        RowWaypoint row = rowWaypoint(fields, std::move(longitude.text), std::move(latitude.text));
-        if (row.name.isEmpty())
-            return driverFailure(kMissingInformation, missingInformationText(row));
-        // A key of its own rather than a member of the row: the compiler clears a row holding
-        // one, key buffer and all, before filling it in.
-        const WaypointStore::PreparedKey key = app_.store.prepareKey(row.name);
-        return add(row, key);
-    }
-
-    // What a row with usable coordinates gives its waypoint, given the coordinates' formatted
-    // texts (null for a field already in the fixed format). The texts the row keeps as they
-    // stand in its fields go into blocks shared with the rows around it. A row without a comment
-    // field leaves `comment` null.
-    RowWaypoint rowWaypoint(const CsvLeadingFields& fields, QString&& longitude, QString&& latitude)
-    {
         const QVariant* speed = nullptr;
         const QStringView name = nameAndSpeed(fields.field(2), speed, speeds_);
-        std::array<QString, 4> kept = texts_.copy<4>({
+        RowTexts row = rowTexts(fields, name, std::move(longitude.text), std::move(latitude.text));
+        if (row[kName].isEmpty())
+            return driverFailure(kMissingInformation, missingInformationText(row));
+        return add(row, speed);
+    }
+
+    // The texts of a row with usable coordinates, given its name and the coordinates' formatted
+    // texts (null for a field already in the fixed format). The texts the row keeps as they
+    // stand in its fields go into blocks shared with the rows around it. A row without a comment
+    // field leaves its comment null.
+    RowTexts rowTexts(const CsvLeadingFields& fields, QStringView name, QString&& longitude,
+                      QString&& latitude)
+    {
+        RowTexts row = texts_.copy<4>({
             longitude.isNull() ? fields.field(0) : QStringView(),
             latitude.isNull() ? fields.field(1) : QStringView(),
             name,
             trimmedView(fields.field(3)),
         });
-        RowWaypoint row{
-            .name = markNumericName(std::move(kept[2]), app_.decimalSymbol),
-            .longitude = longitude.isNull() ? std::move(kept[0]) : std::move(longitude),
-            .latitude = latitude.isNull() ? std::move(kept[1]) : std::move(latitude),
-            .speed = speed,
-            .comment = std::move(kept[3]),
-            .phone = {},
-        };
-        findPhone(row);
+        if (!longitude.isNull())
+            row[kLongitude] = std::move(longitude);
+        if (!latitude.isNull())
+            row[kLatitude] = std::move(latitude);
+        row[kName] = markNumericName(std::move(row[kName]), app_.decimalSymbol);
         return row;
     }
 
@@ -247,56 +236,57 @@ private:
         return ReaderError{code, what + field.trimmed().toString()};
     }
 
-    void findPhone(RowWaypoint& row) const
+    // A phone number in the comment, which then moves to the address when the user asks for it.
+    void placeComment(WaypointRecord& waypoint) const
     {
         const Settings& settings = app_.settings;
-        if (settings.AutoPhoneNumberRecognition && !row.comment.isEmpty())
-            FindPhoneNumber(row.comment, row.phone,
+        if (settings.AutoPhoneNumberRecognition && !waypoint.Description.isEmpty())
+            FindPhoneNumber(waypoint.Description, waypoint.Phone,
                             PhoneSearch{settings.MinPhoneLen, settings.CustomPhoneSearch});
+        if (settings.MoveCSVDescriptionToAddress)
+            waypoint.StreetAddress1.swap(waypoint.Description);
     }
 
     // The row's waypoint, built where the store keeps it and taking the row's texts over: a
     // blank copied and then filled in costs more per row.
-    std::unique_ptr<WaypointRecord> storedWaypoint(RowWaypoint& row)
+    std::unique_ptr<WaypointRecord> storedWaypoint(RowTexts& row, const QVariant* speed)
     {
         const WaypointRecord& blank = blank_;
-        QString description = std::move(row.comment);
-        QString address;
-        // The comment moves to the address when the user asks for it, phone recognition done.
-        if (app_.settings.MoveCSVDescriptionToAddress)
-            address.swap(description);
-        return records_.build([&] { return WaypointRecord{
-            .Latitude = textVariant(std::move(row.latitude)),
-            .Longitude = textVariant(std::move(row.longitude)),
+        std::unique_ptr<WaypointRecord> waypoint = records_.build([&] { return WaypointRecord{
+            .Latitude = textVariant(std::move(row[kLatitude])),
+            .Longitude = textVariant(std::move(row[kLongitude])),
             .Elevation = blank.Elevation,
-            .Name = std::move(row.name),
+            .Name = std::move(row[kName]),
             .NodeColour = blank.NodeColour,
             .Selected = blank.Selected,
-            .Description = std::move(description),
+            .Description = std::move(row[kComment]),
             .Symbol = blank.Symbol,
-            .StreetAddress1 = std::move(address),
+            .StreetAddress1 = {},
             .StreetAddress2 = {},
             .City = {},
             .State = {},
             .Country = {},
             .PostalCode = {},
-            .Phone = std::move(row.phone),
+            .Phone = {},
             .Phone2 = {},
             .Fax = {},
             .Email = {},
             .Proximity = blank.Proximity,
-            .Speed = row.speed ? *row.speed : blank.Speed,
+            .Speed = speed ? *speed : blank.Speed,
             .Link = {},
         }; });
+        placeComment(*waypoint);
+        return waypoint;
     }
 
-    ReadOutcome add(RowWaypoint& row, const WaypointStore::PreparedKey& key)
+    ReadOutcome add(RowTexts& row, const QVariant* speed)
     {
         // Checked before adding, so the store never holds more than the count allows.
         if (app_.store.count() >= kMaxWaypoints)
             return ReaderError{kFileFailure, QStringLiteral("Overflow")};
+        const WaypointStore::PreparedKey key = app_.store.prepareKey(row[kName]);
         // The add itself tells whether the name is taken: most names are not.
-        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(row);
+        std::unique_ptr<WaypointRecord> waypoint = storedWaypoint(row, speed);
         if (app_.store.append(waypoint, key) != WaypointStore::Result::Done) {
             if (ReadOutcome failure = addRenamed(std::move(*waypoint)))
                 return failure;

@@ -16,7 +16,9 @@ namespace wq {
 // a null text and empty for an empty one; a block goes with the last copy that uses it, or with
 // the TextBlocks when that outlives them. A change to a copy moves it out first, as for any shared
 // text. Readers that keep several texts of every row of a large file take them this way: one
-// allocation for many rows instead of one per text.
+// allocation for many rows instead of one per text. The price is that a copy kept after the others
+// are gone holds its whole block: two kilobytes, or the texts of its own call where they needed
+// a larger block.
 class TextBlocks {
 public:
     TextBlocks() = default;
@@ -35,7 +37,8 @@ public:
         }(std::make_index_sequence<N>());
     }
 
-    // Characters in a block that several calls fill; larger texts get a block of their own.
+    // Characters in a block that several calls fill; the texts of a call that need more get a
+    // block of their own.
     static constexpr qsizetype kBlockUnits = 1000;
 
 private:

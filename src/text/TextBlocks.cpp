@@ -64,11 +64,10 @@ TextBlocks::Space TextBlocks::spaceFor(std::span<const QStringView> texts)
         own->ref_.storeRelaxed(need.parts);
         return Space{own, characters, characters + need.units};
     }
-    if (need.units > room_)
+    if (need.units > end_ - next_)
         startBlock();
     const Space space{block_, next_, next_ + need.units};
     next_ += need.units;
-    room_ -= need.units;
     given_ += need.parts;
     return space;
 }
@@ -78,7 +77,7 @@ void TextBlocks::startBlock()
     releaseBlock();
     block_ = allocateBlock(kBlockUnits, next_);
     block_->ref_.storeRelaxed(kClaim);
-    room_ = kBlockUnits;
+    end_ = next_ + kBlockUnits;
     given_ = 0;
 }
 
@@ -91,7 +90,7 @@ void TextBlocks::releaseBlock()
         Block::deallocate(block_);
     block_ = nullptr;
     next_ = nullptr;
-    room_ = 0;
+    end_ = nullptr;
     given_ = 0;
 }
 

@@ -70,7 +70,7 @@ private:
 
     Block* block_ = nullptr; // the block being filled
     char16_t* next_ = nullptr; // its first unused character
-    qsizetype room_ = 0; // its unused characters
+    char16_t* end_ = nullptr; // just past its last character
     int given_ = 0; // its copies handed out so far
 };
 

@@ -12,9 +12,11 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -76,17 +78,25 @@ struct BestPair {
     double read = 1e300;
 };
 
-// The best of several runs of each; `bare` and `read` give the seconds of the part they measure.
-// They take turns, so that a spell of load on the machine slows both alike instead of only the
-// one that happened to be running.
-BestPair bestSeconds(const std::function<double()>& bare, const std::function<double()>& read)
-{
+// What one figure measures: `bare` and `read` give the seconds of the part they time.
+struct Measure {
+    std::function<double()> bare;
+    std::function<double()> read;
     BestPair best;
+};
+
+// The best of several runs of each part. A bare run and a read run take turns, so that a spell
+// of load on the machine slows both alike instead of only the one that happened to be running;
+// and the measures take turns too, so that the runs of the short CSV figure are spread over the
+// whole benchmark instead of a fraction of a second that one such spell can fill.
+void measureInTurns(std::span<Measure> measures)
+{
     for (int i = 0; i < kRuns; ++i) {
-        best.bare = std::min(best.bare, bare());
-        best.read = std::min(best.read, read());
+        for (Measure& m : measures) {
+            m.best.bare = std::min(m.best.bare, m.bare());
+            m.best.read = std::min(m.best.read, m.read());
+        }
     }
-    return best;
 }
 
 double splitCsv(const QString& path)
@@ -152,10 +162,15 @@ int main(int argc, char** argv)
     writeFile(csvPath, generatedCsv());
     writeFile(kmlPath, generatedKml());
 
-    const BestPair csv = bestSeconds([&] { return splitCsv(csvPath); },
-                                     [&] { return readIntoFreshDocument(csvPath, OpenCSV); });
-    const BestPair kml = bestSeconds([&] { return tokeniseKml(kmlPath); },
-                                     [&] { return readIntoFreshDocument(kmlPath, OpenKML); });
+    std::array<Measure, 2> measures{{
+        {[&] { return splitCsv(csvPath); }, [&] { return readIntoFreshDocument(csvPath, OpenCSV); },
+         {}},
+        {[&] { return tokeniseKml(kmlPath); },
+         [&] { return readIntoFreshDocument(kmlPath, OpenKML); }, {}},
+    }};
+    measureInTurns(measures);
+    const BestPair& csv = measures[0].best;
+    const BestPair& kml = measures[1].best;
 
     std::printf("%d rows / placemarks, processor time, best of %d runs\n", kWaypoints, kRuns);
     report("CSV", csv.bare, csv.read);

@@ -23,7 +23,7 @@ namespace {
 using namespace wq;
 
 constexpr int kWaypoints = 32767;
-constexpr int kRuns = 9;
+constexpr int kRuns = 21;
 
 using bench::SilentUserInterface;
 

@@ -78,7 +78,6 @@ void TextBlocks::startBlock()
     block_ = allocateBlock(kBlockUnits, next_);
     block_->ref_.storeRelaxed(kClaim);
     end_ = next_ + kBlockUnits;
-    given_ = 0;
 }
 
 void TextBlocks::releaseBlock()

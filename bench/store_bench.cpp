@@ -1,7 +1,7 @@
 // Time per store operation at 1,000 and at 32,767 waypoints; the two should stay within 2x.
 // Each operation works on a waypoint chosen at random, as a user jumps around a document.
 // The last lines give each operation's ratio.
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "support/SilentUserInterface.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // Runs the real window offscreen: QT_QPA_PLATFORM=offscreen build/bench/tree_bench
 
 #include "app/TreeSelection.h"
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
 #include "ui/MainWindow.h"

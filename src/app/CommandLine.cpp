@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "app/AppContext.h"
 #include "app/FileCommands.h"
+#include "context/AppContext.h"
 #include "formats/gpx/GpxWriter.h"
 
 namespace wq {

@@ -1,11 +1,11 @@
 #include "app/FileCommands.h"
 
-#include "app/WaypointOperations.h"
-#include "formats/common/FileSystem.h"
+#include "context/WaypointOperations.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
 #include "formats/kml/KmlReader.h"
+#include "platform/FileSystem.h"
 #include "text/TextHelpers.h"
 
 #include <QFileInfo>

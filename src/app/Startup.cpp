@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/DecimalSymbol.h"
+#include "context/DecimalSymbol.h"
 #include "formats/common/PlaceholderImage.h"
 
 namespace wq {

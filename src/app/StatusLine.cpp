@@ -1,6 +1,6 @@
 #include "app/StatusLine.h"
 
-#include "app/Product.h"
+#include "context/Product.h"
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/NumberText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DocumentState.h"
+#include "context/DocumentState.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/TreeSelection.h"
 
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 
 namespace wq {
 

@@ -1,6 +1,6 @@
 #include "editor/WaypointEditor.h"
 
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "text/NumberText.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "options/OptionsModel.h"
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
+#include "context/AppContext.h"
+#include "context/Settings.h"
 #include "shell/FileAssociation.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "shell/FileAssociation.h"
 
-#include "app/Product.h"
-#include "app/UserInterface.h"
+#include "context/Product.h"
+#include "context/UserInterface.h"
 #include "shell/DesktopEntry.h"
 
 #include <QDir>

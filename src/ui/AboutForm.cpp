@@ -1,6 +1,6 @@
 #include "ui/AboutForm.h"
 
-#include "app/Product.h"
+#include "context/Product.h"
 #include "ui/OptionsForm.h"
 #include "ui/ProductPicture.h"
 

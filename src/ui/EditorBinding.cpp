@@ -1,6 +1,6 @@
 #include "ui/EditorBinding.h"
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorFrame.h"
 

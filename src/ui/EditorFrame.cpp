@@ -1,9 +1,9 @@
 #include "ui/EditorFrame.h"
 
-#include "app/Symbols.h"
+#include "context/Symbols.h"
 #include "ui/ClickableLabel.h"
-#include "ui/EditorBinding.h"
 #include "ui/Colours.h"
+#include "ui/EditorBinding.h"
 #include "ui/ProductPicture.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ui/LoadingForm.h"
 
-#include "app/Product.h"
+#include "context/Product.h"
 #include "ui/ProductPicture.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "ui/MainWindow.h"
 
-#include "app/Product.h"
 #include "app/StatusLine.h"
 #include "app/TreeSelection.h"
-#include "app/WaypointOperations.h"
+#include "context/Product.h"
+#include "context/WaypointOperations.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Colours.h"
 #include "ui/EditorFrame.h"

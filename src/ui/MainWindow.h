@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/DocumentView.h"
+#include "context/AppContext.h"
+#include "context/DocumentView.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "formats/kml/KmlWriter.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"

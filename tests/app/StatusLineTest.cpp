@@ -1,5 +1,5 @@
-#include "app/Product.h"
 #include "app/StatusLine.h"
+#include "context/Product.h"
 
 #include <gtest/gtest.h>
 

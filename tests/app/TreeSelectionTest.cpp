@@ -1,5 +1,5 @@
 #include "app/TreeSelection.h"
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "support/AppFixture.h"
 #include "support/OpenDocument.h"
 

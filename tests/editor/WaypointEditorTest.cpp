@@ -1,6 +1,6 @@
 #include "editor/WaypointEditor.h"
 
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "editor/RecordingEditorWidgets.h"
 #include "support/AppFixture.h"
 #include "support/OpenDocument.h"

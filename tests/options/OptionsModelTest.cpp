@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "options/OptionsModel.h"
 #include "shell/FileAssociation.h"
 #include "support/AppFixture.h"

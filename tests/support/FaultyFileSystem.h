@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/common/FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 
 // The fuzz harness shares this header without linking GoogleTest: keep it free of test code.
 
-#include "app/UserInterface.h"
+#include "context/UserInterface.h"
 
 namespace wq::test {
 

@@ -2,7 +2,7 @@
 
 // The fuzz harness shares this header without linking GoogleTest: keep it free of test code.
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QStringList>
 

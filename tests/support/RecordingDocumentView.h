@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DocumentView.h"
+#include "context/DocumentView.h"
 #include "store/WaypointStore.h"
 #include "support/Waypoints.h"
 

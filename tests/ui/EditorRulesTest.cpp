@@ -1,4 +1,4 @@
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "support/AppFixture.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorBinding.h"

@@ -1,14 +1,14 @@
 #include "app/FileCommands.h"
-#include "app/Product.h"
-#include "app/WaypointOperations.h"
+#include "context/Product.h"
+#include "context/WaypointOperations.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
-#include "ui/AboutForm.h"
 #include "ui/OptionsForm.h"
 
 #include <QAction>

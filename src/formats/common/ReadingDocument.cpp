@@ -1,7 +1,7 @@
 #include "formats/common/ReadingDocument.h"
 
-#include "app/Product.h"
-#include "app/WaypointOperations.h"
+#include "context/Product.h"
+#include "context/WaypointOperations.h"
 
 namespace wq {
 

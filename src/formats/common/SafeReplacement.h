@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/UserInterface.h"
-#include "formats/common/FileSystem.h"
+#include "context/UserInterface.h"
+#include "platform/FileSystem.h"
 
 #include <QString>
 #include <optional>

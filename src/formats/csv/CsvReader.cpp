@@ -1,6 +1,6 @@
 #include "formats/csv/CsvReader.h"
 
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/csv/CsvRows.h"
 #include "store/RecordMemory.h"
@@ -8,8 +8,8 @@
 #include "text/LiteralNumberText.h"
 #include "text/NumberText.h"
 #include "text/PhoneRecognition.h"
-#include "text/TextHelpers.h"
 #include "text/TextBlocks.h"
+#include "text/TextHelpers.h"
 
 #include <QFile>
 #include <memory>

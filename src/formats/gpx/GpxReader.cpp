@@ -1,7 +1,7 @@
 #include "formats/gpx/GpxReader.h"
 
-#include "app/Product.h"
-#include "app/WaypointOperations.h"
+#include "context/Product.h"
+#include "context/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "formats/gpx/DeviceProfiles.h"

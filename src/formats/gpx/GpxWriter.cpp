@@ -1,6 +1,6 @@
 #include "formats/gpx/GpxWriter.h"
 
-#include "app/Product.h"
+#include "context/Product.h"
 #include "formats/common/SafeReplacement.h"
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/NumberText.h"

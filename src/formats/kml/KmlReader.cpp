@@ -1,6 +1,6 @@
 #include "formats/kml/KmlReader.h"
 
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "text/CountedText.h"

@@ -1,6 +1,6 @@
 #include "formats/kml/KmlWriter.h"
 
-#include "app/Product.h"
+#include "context/Product.h"
 #include "formats/common/SafeReplacement.h"
 #include "text/NumberText.h"
 #include "text/TextHelpers.h"

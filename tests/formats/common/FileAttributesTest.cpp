@@ -1,4 +1,4 @@
-#include "formats/common/FileSystem.h"
+#include "platform/FileSystem.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
+#include "context/Product.h"
 #include "formats/kml/KmlReader.h"
-#include "app/Product.h"
 #include "support/OpenDocument.h"
 #include "support/ReaderTest.h"
 

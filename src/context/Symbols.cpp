@@ -1,4 +1,4 @@
-#include "app/Symbols.h"
+#include "context/Symbols.h"
 
 #include "text/TextHash.h"
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "context/Settings.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>

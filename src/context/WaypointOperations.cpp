@@ -1,4 +1,4 @@
-#include "app/WaypointOperations.h"
+#include "context/WaypointOperations.h"
 
 #include "text/NumberText.h"
 

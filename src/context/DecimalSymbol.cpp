@@ -1,4 +1,4 @@
-#include "app/DecimalSymbol.h"
+#include "context/DecimalSymbol.h"
 
 #include <QLocale>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/DocumentState.h"
-#include "app/DocumentView.h"
-#include "app/Settings.h"
-#include "app/Symbols.h"
-#include "app/UserInterface.h"
-#include "formats/common/FileSystem.h"
+#include "context/DocumentState.h"
+#include "context/DocumentView.h"
+#include "context/Settings.h"
+#include "context/Symbols.h"
+#include "context/UserInterface.h"
+#include "platform/FileSystem.h"
 #include "store/DuplicateNames.h"
 #include "store/WaypointRecord.h"
 #include "store/WaypointStore.h"

@@ -1,6 +1,6 @@
-#include "app/DecimalSymbol.h"
-#include "app/DocumentState.h"
-#include "app/Symbols.h"
+#include "context/DecimalSymbol.h"
+#include "context/DocumentState.h"
+#include "context/Symbols.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "formats/kml/KmlWriter.h"
 
 #include "context/Product.h"
+#include "formats/common/ExportDestination.h"
 #include "formats/common/SafeReplacement.h"
 #include "text/NumberText.h"
 #include "text/TextHelpers.h"
@@ -19,7 +20,6 @@ const QString kKmlNamespace = QStringLiteral("http://earth.google.com/kml/2.1");
 const QString kPaletteIcon = QStringLiteral("http://maps.google.com/mapfiles/kml/pal4/icon61.png");
 const QString kRedCaptionStart = QStringLiteral("<font color=RED size=+2><u>");
 const QString kRedCaptionEnd = QStringLiteral("</u>:-</font><br>");
-const QString kHiddenFileCaption = QStringLiteral("WayquillEditor");
 
 // ---- Layout ----------------------------------------------------------------------------------
 
@@ -325,43 +325,6 @@ SaveDialogRequest exportDialog()
     return request;
 }
 
-// The same file however the dialog spelled it.
-bool isOpenDocument(const AppContext& app, const QString& path)
-{
-    const QString& own = app.document.FileName;
-    if (own.isEmpty() || own == kNewDocumentMarker)
-        return false;
-    return FullStoredPath(own) == FullStoredPath(path);
-}
-
-bool refuse(AppContext& app, const QString& text)
-{
-    app.ui.message(MessageIcon::Warning, text);
-    return false;
-}
-
-// Whether the file at path may be replaced by the export, asking when it exists. A name that
-// cannot even be looked up is left to the writer, which reports why it cannot be written.
-bool mayExportTo(AppContext& app, const QString& path)
-{
-    const AttributesResult found = readFileAttributes(path);
-    if (found.error)
-        return true;
-    const FileAttributes& a = found.attributes;
-    if (a.readOnly)
-        return refuse(app, QStringLiteral("Sorry, that file is READONLY"));
-    if (a.system)
-        return refuse(app, QStringLiteral("Sorry, that is a SYSTEM file"));
-    if (a.hidden)
-        app.ui.message(MessageIcon::Warning, QStringLiteral("That is a HIDDEN file - uh?..."),
-                       MessageButtons::Ok, kHiddenFileCaption);
-    if (a.directory)
-        return refuse(app, QStringLiteral("Sorry, that is a DIRECTORY, not a file"));
-    return app.ui.message(MessageIcon::Question, QStringLiteral("Overwrite existing file?"),
-                          MessageButtons::YesNo)
-        == Answer::Yes;
-}
-
 } // namespace
 
 bool WriteKML(AppContext& app, const QString& path, bool decorated)
@@ -398,8 +361,9 @@ void ExportKml(AppContext& app)
     if (!chosen || chosen->isEmpty())
         return;
     if (isOpenDocument(app, *chosen)) {
-        refuse(app, QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
-                        + QStringLiteral("for a \"Save As KML...\" operation"));
+        app.ui.message(MessageIcon::Warning,
+                       QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
+                           + QStringLiteral("for a \"Save As KML...\" operation"));
         return;
     }
     if (mayExportTo(app, *chosen))

@@ -2,7 +2,11 @@
 
 #include "app/FileCommands.h"
 #include "context/AppContext.h"
+#include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace wq {
 
@@ -14,6 +18,8 @@ CommandLineMode modeOf(const QString& word)
         return CommandLineMode::Reformat;
     if (word.compare(QLatin1String("UNFORMAT"), Qt::CaseInsensitive) == 0)
         return CommandLineMode::Unformat;
+    if (word.compare(QLatin1String("GPI"), Qt::CaseInsensitive) == 0)
+        return CommandLineMode::Gpi;
     return CommandLineMode::Edit;
 }
 
@@ -39,6 +45,21 @@ CommandLineMode modeOf(const QString& word)
     app.ui.endProgram(kExitWriteFailed);
 }
 
+// Writes the document's selected waypoints as a .gpi file of the same name beside it, whatever
+// kind of file it was read from, replacing one that is there.
+[[noreturn]] void writeGpiAndEnd(AppContext& app)
+{
+    const QFileInfo source(app.document.FileName);
+    const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
+    const std::optional<GpiOutput> output = buildGpiOutput(app, defaultGpiChoices(app), path);
+    if (!output)
+        app.ui.endProgram(kExitRefused);
+    if (!putGpiFile(app, path, *output, false))
+        app.ui.endProgram(kExitWriteFailed);
+    app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
+    app.ui.endProgram(kExitWritten);
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -62,6 +83,8 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
                        QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
         app.ui.endProgram(kExitRefused);
     }
+    if (commandLine.mode == CommandLineMode::Gpi)
+        writeGpiAndEnd(app);
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
 }

@@ -7,7 +7,7 @@ namespace wq {
 
 struct AppContext;
 
-enum class CommandLineMode { None, Edit, Reformat, Unformat };
+enum class CommandLineMode { None, Edit, Reformat, Unformat, Gpi };
 
 struct CommandLine {
     CommandLineMode mode = CommandLineMode::None;
@@ -15,7 +15,8 @@ struct CommandLine {
 
     bool unattended() const
     {
-        return mode == CommandLineMode::Reformat || mode == CommandLineMode::Unformat;
+        return mode == CommandLineMode::Reformat || mode == CommandLineMode::Unformat
+               || mode == CommandLineMode::Gpi;
     }
 };
 
@@ -26,8 +27,8 @@ enum ExitStatus : int { kExitWritten = 0, kExitRefused = 1, kExitWriteFailed = 2
 // a separate last argument after a path; everything before it, joined by blanks, is the path.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// Opens the named file for editing, or rewrites it unattended and ends the program. Ends the
-// program too when the file cannot be opened.
+// Opens the named file for editing, or rewrites it (or writes it as a .gpi file beside it)
+// unattended and ends the program. Ends the program too when the file cannot be opened.
 void handleCommandLine(AppContext& app, const CommandLine& commandLine);
 
 } // namespace wq

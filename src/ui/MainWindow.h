@@ -2,6 +2,7 @@
 
 #include "context/AppContext.h"
 #include "context/DocumentView.h"
+#include "device/MountedVolumes.h"
 
 #include <QHash>
 #include <QMap>
@@ -46,6 +47,11 @@ public:
     QAction* aboutAction() const { return about_; }
     QAction* newAction() const { return new_; }
     QAction* openAction() const { return open_; }
+    // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
+    QAction* exportGpiAction() const { return exportGpi_; }
+    QAction* sendToUnitAction() const { return sendToUnit_; }
+    // Where Send to Garmin unit looks for units: the platform's volumes unless a test sets others.
+    void setVolumeSource(std::unique_ptr<VolumeSource> volumes) { volumes_ = std::move(volumes); }
 
     // File|Open with `path` taken in place of the open dialog's answer.
     void openFile(const QString& path);
@@ -98,6 +104,8 @@ private:
     void onCurrentItemChanged(QTreeWidgetItem* item);
     void showAbout();
     void runOptions();
+    void runExportGpi();
+    void runSendToUnit();
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
@@ -120,6 +128,9 @@ private:
     QAction* options_ = nullptr;
     QAction* about_ = nullptr;
     QAction* contents_ = nullptr;
+    QAction* exportGpi_ = nullptr;
+    QAction* sendToUnit_ = nullptr;
+    std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
     bool applyingGeometry_ = false;
 };
 

@@ -119,7 +119,7 @@ QWidget* GpiExportDialog::buildIconChoice()
     ownIcon_ = new QRadioButton(QStringLiteral("The program's map pin"), box);
     ownIcon_->setObjectName(QStringLiteral("optOwnIcon"));
     ownIcon_->setChecked(true);
-    pictureIcon_ = new QRadioButton(QStringLiteral("A picture (BMP or PNG, made 8-bit and at most 24 x 24):"), box);
+    pictureIcon_ = new QRadioButton(QStringLiteral("A picture:"), box);
     pictureIcon_->setObjectName(QStringLiteral("optPictureIcon"));
     pictureIcon_->setEnabled(false);
     auto* group = new QButtonGroup(box);
@@ -139,12 +139,21 @@ QWidget* GpiExportDialog::buildIconChoice()
                                  QStringLiteral("Sorry, that picture cannot be read:") + QStringLiteral("\r\n")
                                      + path);
     });
-    grid->addWidget(ownIcon_, 0, 0);
-    grid->addWidget(ownPreview, 0, 2);
-    grid->addWidget(pictureIcon_, 1, 0, 1, 2);
-    grid->addWidget(picturePreview_, 1, 2, 2, 1);
-    grid->addWidget(pictureName_, 2, 0);
-    grid->addWidget(choose, 2, 1);
+    auto* hint = new QLabel(QStringLiteral("A BMP or PNG picture is made 8-bit and at most 24 x 24 pixels; "
+                                           "its transparent parts become magenta, which units leave out."),
+                            box);
+    hint->setWordWrap(true);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    hint->setFont(small);
+    grid->addWidget(ownIcon_, 0, 0, 1, 3);
+    grid->addWidget(ownPreview, 0, 3);
+    grid->addWidget(pictureIcon_, 1, 0);
+    grid->addWidget(pictureName_, 1, 1);
+    grid->addWidget(choose, 1, 2);
+    grid->addWidget(picturePreview_, 1, 3);
+    grid->addWidget(hint, 2, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
     return box;
 }
 

@@ -89,9 +89,7 @@ private:
         r.Name = poi.name.trimmed();
         takeSpeedFromName(r);
         r.Name = markNumericName(r.Name, point);
-        r.Description = (poi.description.isEmpty() ? poi.comment : poi.description)
-                            .trimmed()
-                            .left(kMaxDescriptionLength);
+        r.Description = descriptionOf(poi);
         r.StreetAddress1 = poi.street;
         r.StreetAddress2 = poi.houseNumber;
         r.City = poi.city;
@@ -110,6 +108,14 @@ private:
             r.Speed = formatSpeed(poi.speed / perUnit, point);
         }
         return r;
+    }
+
+    // The longer text when there is one. A comment that only repeats the name, as GPSBabel
+    // writes for a point without one, is none.
+    static QString descriptionOf(const GpiPoi& poi)
+    {
+        const QString text = (poi.description.isEmpty() ? poi.comment : poi.description).trimmed();
+        return text == poi.name.trimmed() ? QString() : text.left(kMaxDescriptionLength);
     }
 
     // "Camera@50" is the point "Camera" with a speed of 50, as in the other formats; an alert of

@@ -1,5 +1,6 @@
 #include "app/SendToUnit.h"
 
+#include "formats/common/ExportDestination.h"
 #include "formats/gpi/GpiExport.h"
 
 #include <QDir>
@@ -94,11 +95,7 @@ qint64 spaceNeeded(qint64 fileSize)
 void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
                       const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     app.view.validateUserInput();
     const QList<GarminUnit> units = findGarminUnits(volumes);

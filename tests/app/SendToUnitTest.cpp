@@ -2,6 +2,7 @@
 #include "formats/gpi/GpiParser.h"
 #include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
+#include "support/MemorySettings.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
 
@@ -21,25 +22,11 @@ public:
     QList<MountedVolume> mountedVolumes() const override { return volumes; }
 };
 
-class MemorySettings : public SettingsStorage {
-public:
-    QMap<QString, QString> values;
-    std::optional<QString> read(const QString& section, const QString& key) const override
-    {
-        const auto it = values.find(section + '/' + key);
-        return it == values.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void write(const QString& section, const QString& key, const QString& value) override
-    {
-        values[section + '/' + key] = value;
-    }
-};
-
 class SendToUnitTest : public test::AppTest<HeadlessDocumentView> {
 protected:
     QTemporaryDir root;
     FolderVolumes volumes;
-    MemorySettings storage;
+    test::MemorySettings storage;
     test::FaultyFileSystem faulty;
     int exportDialogs = 0;
     QList<GarminUnit> unitsShown;

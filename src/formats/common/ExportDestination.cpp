@@ -14,6 +14,15 @@ bool refuse(AppContext& app, const QString& text)
 
 } // namespace
 
+bool exportMayStart(AppContext& app)
+{
+    if (app.document.Busy) {
+        app.ui.beep();
+        return false;
+    }
+    return app.document.Loaded;
+}
+
 bool isOpenDocument(const AppContext& app, const QString& path)
 {
     const QString& own = app.document.FileName;

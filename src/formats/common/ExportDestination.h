@@ -6,7 +6,11 @@
 
 namespace wq {
 
-// What the export commands check about the file the user chose to write.
+// What the export commands check before they write.
+
+// While the tree is being built an export only beeps, and without a document it does nothing.
+// Gives true when the command may go on.
+bool exportMayStart(AppContext& app);
 
 // Whether path names the open document's own file, however it is spelled.
 bool isOpenDocument(const AppContext& app, const QString& path);

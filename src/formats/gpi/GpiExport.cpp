@@ -173,11 +173,7 @@ QString withGpiExtension(const QString& path)
 
 void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog& choose)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     if (!app.document.FileName.isEmpty() && app.document.Changed)
         app.view.validateUserInput();

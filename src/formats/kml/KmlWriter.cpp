@@ -349,11 +349,7 @@ bool WriteKML(AppContext& app, const QString& path, bool decorated)
 
 void ExportKml(AppContext& app)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     if (!app.document.FileName.isEmpty() && app.document.Changed)
         app.view.validateUserInput();
@@ -372,11 +368,7 @@ void ExportKml(AppContext& app)
 
 void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& path)>& openInViewer)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     app.view.validateUserInput();
     // A folder only this user may enter: a fixed name in the shared temporary directory could be

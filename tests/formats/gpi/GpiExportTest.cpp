@@ -5,6 +5,7 @@
 #include "formats/gpi/GpiParser.h"
 #include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
+#include "support/MemorySettings.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
 
@@ -16,24 +17,10 @@
 namespace wq {
 namespace {
 
-class MemorySettings : public SettingsStorage {
-public:
-    QMap<QString, QString> values;
-    std::optional<QString> read(const QString& section, const QString& key) const override
-    {
-        const auto it = values.find(section + '/' + key);
-        return it == values.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void write(const QString& section, const QString& key, const QString& value) override
-    {
-        values[section + '/' + key] = value;
-    }
-};
-
 class GpiExportTest : public test::AppTest<> {
 protected:
     QTemporaryDir dir;
-    MemorySettings storage;
+    test::MemorySettings storage;
     test::FaultyFileSystem faulty;
     std::vector<GpiExportProposal> proposals;
     // What the dialog answers: the proposal, changed by `edit`; nothing when cancelled.

@@ -20,6 +20,8 @@ constexpr qsizetype kMaxDescriptionLength = 5650;
 // Hundredths of a metre per second in one kilometre per hour, and in one mile per hour.
 constexpr double kPerKilometrePerHour = 100000.0 / 3600.0;
 constexpr double kPerMilePerHour = 160934.4 / 3600.0;
+// Far more than the largest document takes, even with every text at its longest.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
 enum ErrorCode : int { kDuplicateName = 4, kOverflow = 6 };
 
@@ -34,6 +36,11 @@ std::optional<QByteArray> wholeFile(AppContext& app)
     QFile file(app.document.FileName);
     if (!file.open(QIODevice::ReadOnly)) {
         app.ui.message(MessageIcon::Critical, failureText(app.document.FileName, file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > kMaxFileSize) {
+        app.ui.message(MessageIcon::Critical, failureText(app.document.FileName,
+                                                          QStringLiteral("It is too large to be a Garmin POI file.")));
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();

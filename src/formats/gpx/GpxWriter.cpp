@@ -167,7 +167,7 @@ QString linkHref(const QString& link)
     return (localAbsolute ? QStringLiteral("file://") : QString()) + PathToLink(link, false);
 }
 
-// A character that escaping or cleaning would change, or that needs a closer look.
+// A character that escaping, cleaning or composing would change, or that needs a closer look.
 bool needsCare(char16_t c, bool inAttribute)
 {
     if (c < 0x20)
@@ -180,7 +180,8 @@ bool needsCare(char16_t c, bool inAttribute)
     case u'"':
         return inAttribute;
     default:
-        return c >= 0xD800 && (c <= 0xDFFF || c >= 0xFFFE);
+        // Surrogates, U+FFFE and U+FFFF are missing from the code page too.
+        return c >= 0x80 && !inWindows1252(QChar(c));
     }
 }
 
@@ -194,16 +195,19 @@ bool needsCare(QStringView text, bool inAttribute)
 }
 
 // Builds the file line by line and hands it to the output in Windows-1252, a block at a time, so
-// the whole file is never held in memory.
+// the whole file is never held in memory. Characters the code page lacks go out as references.
 class GpxLines {
 public:
     explicit GpxLines(OutputFile& file) : file_(file) { text_.reserve(kFlushThreshold + 4096); }
 
     void put(QLatin1StringView literal) { text_.append(literal); }
-    // Text as XML character data, without the characters XML does not allow.
-    void putText(QStringView text) { putEscaped(text, false); }
+    // Text as XML character data, composed and without the characters XML does not allow.
+    void putText(QStringView text) { putEscaped(text, false, true); }
     // The same inside a double-quoted attribute value.
-    void putAttribute(QStringView text) { putEscaped(text, true); }
+    void putAttribute(QStringView text) { putEscaped(text, true, true); }
+    // A link as an attribute value: it names its file or page character for character, so it
+    // is not composed.
+    void putLink(QStringView link) { putEscaped(link, true, false); }
 
     void endLine()
     {
@@ -228,20 +232,23 @@ public:
 
     void flush()
     {
-        file_.write(toWindows1252(text_));
+        file_.write(toWindows1252Xml(text_));
         text_.resize(0);
     }
 
     bool failed() const { return file_.failed(); }
 
 private:
-    void putEscaped(QStringView text, bool inAttribute)
+    void putEscaped(QStringView text, bool inAttribute, bool compose)
     {
         if (!needsCare(text, inAttribute)) {
             text_.append(text);
             return;
         }
-        QString clean = CharCodestoHTML(stripXmlForbidden(text));
+        QString clean = stripXmlForbidden(text);
+        if (compose)
+            clean = composedText(clean);
+        clean = CharCodestoHTML(clean);
         if (inAttribute)
             clean.replace(u'"', QStringLiteral("&quot;"));
         text_.append(clean);
@@ -354,7 +361,7 @@ private:
         }
         if (!r.Link.isEmpty()) {
             lines.put("        <link href=\""_L1);
-            lines.putAttribute(linkHref(linkAsWritten(r.Link, app_)));
+            lines.putLink(linkHref(linkAsWritten(r.Link, app_)));
             lines.line("\"/>"_L1);
         }
         lines.element("        <sym>"_L1, r.Symbol, "</sym>"_L1);

@@ -47,6 +47,7 @@ TEST(HelperRobustness, EveryHelperCopesWithAnyText)
         const QByteArray bytes = toWindows1252Xml(text);
         EXPECT_EQ(fromWindows1252(bytes).size(), bytes.size());
         EXPECT_EQ(composedText(text).isEmpty(), text.isEmpty());
+        isWebAddress(text);
 
         EXPECT_LE(CollectPhoneDigits(text, false).size(), text.size());
         NumberAfterPrefix(text, u"TEL:", 7);

@@ -8,7 +8,6 @@
 #include "text/Windows1252.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace wq {
 
@@ -120,14 +119,6 @@ Selection selectionOf(const WaypointStore& store, QChar decimalSymbol)
     return selection;
 }
 
-// Web addresses ("http://…", "mailto:…") are links already, never paths. A scheme needs two
-// letters at least, so a drive letter does not count as one.
-bool isWebAddress(const QString& link)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
-    return scheme.match(link).hasMatch();
-}
-
 // A path in the Windows form holds backslashes; it cannot be resolved here, only linked to.
 bool isWindowsPath(const QString& link)
 {
@@ -158,12 +149,13 @@ QString linkAsWritten(const QString& link, const AppContext& app)
     return FullStoredPath(link);
 }
 
-// The href of a link: a local absolute path becomes a file URL, everything else stays relative
-// or is a web address already.
+// The href of a link: a web address as it stands, a local absolute path as a file URL, any
+// other path relative.
 QString linkHref(const QString& link)
 {
-    const bool localAbsolute =
-        !isWebAddress(link) && (QDir::isAbsolutePath(link) || isWindowsPath(link));
+    if (isWebAddress(link))
+        return link;
+    const bool localAbsolute = QDir::isAbsolutePath(link) || isWindowsPath(link);
     return (localAbsolute ? QStringLiteral("file://") : QString()) + PathToLink(link, false);
 }
 

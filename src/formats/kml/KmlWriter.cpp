@@ -126,21 +126,18 @@ bool endsInJpg(const QString& link)
     return link.endsWith(QStringLiteral(".JPG"), Qt::CaseInsensitive);
 }
 
-bool isWebAddress(const QString& link)
-{
-    return link.contains(QStringLiteral("://"));
-}
-
-// The href of a JPEG picture link made absolute, blanks kept; none for any other link.
+// The href of a JPEG picture link: a web address as it stands, a path made absolute with its
+// blanks kept; none for any other link.
 std::optional<QString> pictureHref(const QString& link)
 {
     if (link.isEmpty())
         return std::nullopt;
-    const QString absolute = isWebAddress(link) ? link : FullStoredPath(link);
+    const bool web = isWebAddress(link);
+    const QString absolute = web ? link : FullStoredPath(link);
     if (absolute.size() <= 5 || !endsInJpg(absolute))
         return std::nullopt;
     // Escaped so that a file name holding "&" or "<" still gives a well-formed file.
-    return CharCodestoHTML(PathToLink(absolute, true));
+    return CharCodestoHTML(web ? absolute : PathToLink(absolute, true));
 }
 
 // Whether the placemark uses its photo style; judged on the link as stored.

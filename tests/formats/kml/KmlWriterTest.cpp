@@ -158,6 +158,7 @@ TEST_F(KmlWriterTest, OnlyJpegLinksBecomePlacemarkIcons)
         {"/srv/My Photos/Cafe 1.JPG", "/srv/My Photos/Cafe 1.JPG"},
         {"pics/../pics/a.jpg", here + "/pics/a.jpg"},
         {"http://example.org/p/a.Jpg", "http://example.org/p/a.Jpg"},
+        {"WWW.example.org/My Photos/a.jpg", "WWW.example.org/My Photos/a.jpg"},
         {"/srv/Fish & Chips.jpg", "/srv/Fish &amp; Chips.jpg"},
         {"/srv/a.jpeg", ""},
         {"/srv/a.png", ""},

@@ -3,6 +3,7 @@
 #include "formats/gpi/GpiCodePage.h"
 #include "formats/gpi/GpiFormat.h"
 #include "text/NumberText.h"
+#include "text/TextHelpers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -32,13 +33,6 @@ quint16 sixteenBits(double value)
     if (!(value > 0)) // NaN too
         return 0;
     return quint16(std::min(std::round(value), double(std::numeric_limits<quint16>::max())));
-}
-
-bool isWebAddress(const QString& link)
-{
-    return link.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
-           || link.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)
-           || link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive);
 }
 
 QString shownName(const QString& name)

@@ -215,6 +215,8 @@ TEST_F(GpiWriterTest, OnlyAWebAddressBecomesTheWebContactAndOneLineIsOnlyACommen
              {"https://example.org/a", "https://example.org/a"},
              {"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
              {"www.example.org", "www.example.org"},
+             {"ftp://files.example.org/menu.pdf", "ftp://files.example.org/menu.pdf"},
+             {"file:///home/me/photo.jpg", ""},
              {"/home/me/photo.jpg", ""},
              {"C:\\Photos\\a.jpg", ""}}) {
         app.store.clear();

@@ -106,7 +106,7 @@ void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSou
     const std::optional<GpiExportChoices> choices = chooseExport(proposedGpiChoices(app, storage));
     if (!choices)
         return;
-    rememberGpiChoices(*choices, storage);
+    rememberGpiChoices(*choices, app, storage);
     const std::optional<UnitChoice> picked = chooseUnit(units, choices->category);
     if (!picked || picked->unit < 0 || picked->unit >= units.size())
         return;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +173,33 @@ TEST_F(GpiWindowTest, APictureBecomesAnEightBitIconOfAtMost24Pixels)
     EXPECT_EQ(dialog.choices().iconPath, "");
     EXPECT_FALSE(dialog.choosePicture(path("missing.png")));
     EXPECT_FALSE(loadGpiIcon(path("missing.png")));
+}
+
+// The picture chosen last time comes back with the dialog; a small one keeps its size and colours.
+TEST_F(GpiWindowTest, TheDialogStartsFromThePictureChosenLastTime)
+{
+    QImage picture(10, 6, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 0));
+    picture.setPixel(0, 0, qRgb(255, 0, 255));
+    ASSERT_TRUE(picture.save(path("flag.bmp")));
+
+    GpiExportProposal remembered = proposal(true);
+    remembered.choices.iconPath = path("flag.bmp");
+    GpiExportDialog dialog(remembered);
+    EXPECT_TRUE(dialog.pictureIconButton()->isChecked());
+    const GpiExportChoices chosen = dialog.choices();
+    EXPECT_EQ(chosen.iconPath, path("flag.bmp"));
+    EXPECT_EQ(chosen.icon.width, 10);
+    EXPECT_EQ(chosen.icon.height, 6);
+    EXPECT_EQ(chosen.icon.palette, (std::vector<quint32>{GpiBitmap::kMagenta, 0x008000}));
+
+    QFile::remove(path("flag.bmp"));
+    GpiExportDialog gone(remembered);
+    EXPECT_FALSE(gone.pictureIconButton()->isEnabled());
+    EXPECT_EQ(gone.findChild<QLabel*>("lblPictureName")->text(),
+              "(the picture chosen last time cannot be read)");
+    EXPECT_EQ(gone.choices().icon, builtInGpiIcon());
+    EXPECT_EQ(gone.choices().iconPath, "") << "forgotten at the next export";
 }
 
 GarminUnit unitAt(const QString& root, const QString& model)

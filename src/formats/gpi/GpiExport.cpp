@@ -180,7 +180,7 @@ void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog
     const std::optional<GpiExportChoices> choices = choose(proposedGpiChoices(app, storage));
     if (!choices)
         return;
-    rememberGpiChoices(*choices, storage);
+    rememberGpiChoices(*choices, app, storage);
 
     SaveDialogRequest request;
     request.title = QStringLiteral("Export as Garmin POI");

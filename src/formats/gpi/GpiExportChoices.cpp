@@ -10,7 +10,6 @@ namespace wq {
 
 namespace {
 
-const QString kSpeedUnitKey = QStringLiteral("SpeedUnit");
 const QString kWriteAlertsKey = QStringLiteral("WriteAlerts");
 const QString kIconFileKey = QStringLiteral("IconFile");
 const QString kCodePageKey = QStringLiteral("CodePage");
@@ -37,6 +36,13 @@ std::optional<quint16> storedCodePage(const std::optional<QString>& text)
     return writable ? std::optional<quint16>(number) : std::nullopt;
 }
 
+// The speed unit is kept for each measuring mode: a user who switches modes gets the unit the
+// editor's hints name in the new one, until choosing otherwise there.
+QString speedUnitKey(const AppContext& app)
+{
+    return app.settings.MetricMode ? QStringLiteral("SpeedUnitMetric") : QStringLiteral("SpeedUnitFeet");
+}
+
 } // namespace
 
 GpiExportChoices defaultGpiChoices(const AppContext& app)
@@ -55,7 +61,7 @@ GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorag
     GpiExportChoices& choices = proposal.choices;
     choices = defaultGpiChoices(app);
     proposal.anyAlert = choices.writeAlerts;
-    if (const std::optional<QString> unit = stored(kSpeedUnitKey)) {
+    if (const std::optional<QString> unit = stored(speedUnitKey(app))) {
         if (*unit == kKilometresPerHour)
             choices.speedUnit = SpeedUnit::KilometresPerHour;
         else if (*unit == kMilesPerHour)
@@ -76,12 +82,12 @@ GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorag
     return proposal;
 }
 
-void rememberGpiChoices(const GpiExportChoices& choices, SettingsStorage& storage)
+void rememberGpiChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage)
 {
     const auto store = [&storage](const QString& key, const QString& value) {
         storage.write(kGpiSettingsSection, key, value);
     };
-    store(kSpeedUnitKey, choices.speedUnit == SpeedUnit::KilometresPerHour ? kKilometresPerHour
+    store(speedUnitKey(app), choices.speedUnit == SpeedUnit::KilometresPerHour ? kKilometresPerHour
                                                                             : kMilesPerHour);
     store(kWriteAlertsKey, booleanText(choices.writeAlerts));
     store(kIconFileKey, choices.iconPath);

@@ -45,11 +45,11 @@ inline const QString kGpiSettingsSection = QStringLiteral("Garmin POI");
 // automatic code page.
 GpiExportChoices defaultGpiChoices(const AppContext& app);
 
-// The defaults with the speed unit, alerts, icon and code page the user chose last time. Alerts
-// stay off when no selected waypoint has one.
+// The defaults with the speed unit (chosen last time in the same measuring mode), alerts, icon
+// and code page the user chose last time. Alerts stay off when no selected waypoint has one.
 GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorage& storage);
 
 // Keeps the choices for next time; the category belongs to the document and is not kept.
-void rememberGpiChoices(const GpiExportChoices& choices, SettingsStorage& storage);
+void rememberGpiChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage);
 
 } // namespace wq

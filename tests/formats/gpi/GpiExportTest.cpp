@@ -98,6 +98,22 @@ TEST_F(GpiExportTest, TheDialogStartsFromTheFileNameTheOptionsAndTheLastChoices)
     EXPECT_FALSE(proposals[0].choices.writeAlerts);
     EXPECT_EQ(proposals[0].choices.codePage, 1250);
 
+    // The unit chosen in feet mode is not the one of metric mode, where the hints name km/h.
+    answer = [](GpiExportChoices c) {
+        c.speedUnit = SpeedUnit::MilesPerHour;
+        return std::optional<GpiExportChoices>(c);
+    };
+    app.settings.MetricMode = true;
+    exportTo(std::nullopt);
+    answer = [](GpiExportChoices) { return std::nullopt; };
+    proposals.clear();
+    exportTo(target());
+    EXPECT_EQ(proposals[0].choices.speedUnit, SpeedUnit::MilesPerHour) << "chosen in metric mode";
+    app.settings.MetricMode = false;
+    proposals.clear();
+    exportTo(target());
+    EXPECT_EQ(proposals[0].choices.speedUnit, SpeedUnit::KilometresPerHour) << "chosen in feet mode";
+
     // Alerts stay off for waypoints without any, whatever was chosen before.
     storage.values[kGpiSettingsSection + "/WriteAlerts"] = "True";
     app.store.clear();
@@ -123,7 +139,7 @@ TEST_F(GpiExportTest, TheFileGetsItsExtensionAndTheMessageCountsThePoints)
     const GpiParseResult file = parsed(written);
     ASSERT_EQ(file.pois.size(), 2u);
     EXPECT_EQ(file.pois[0].proximity, 250);
-    EXPECT_EQ(storage.read(kGpiSettingsSection, "SpeedUnit"), "mph");
+    EXPECT_EQ(storage.read(kGpiSettingsSection, "SpeedUnitFeet"), "mph");
     EXPECT_EQ(storage.read(kGpiSettingsSection, "CodePage"), "Automatic");
 }
 

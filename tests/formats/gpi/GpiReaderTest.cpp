@@ -1,12 +1,20 @@
 #include "GpiTestFiles.h"
+#include "formats/csv/CsvReader.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpi/GpiParser.h"
 #include "formats/gpi/GpiReader.h"
+#include "formats/gpx/GpxReader.h"
+#include "formats/kml/KmlReader.h"
 #include "support/OpenDocument.h"
 #include "support/ReaderTest.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
+#include "text/NumberText.h"
+#include "text/TextHelpers.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -82,6 +90,54 @@ TEST_F(GpiReaderTest, EveryFieldComesBackFromTheWriter)
                   w.Description = "Opera";
                   return w;
               }()));
+}
+
+// Every sample written as a .gpi file and read back: every field the format holds comes back
+// as the waypoint had it (both street lines as one, only a web link, alerts rounded as stored).
+TEST_F(GpiReaderTest, EverySampleComesBackFromTheWriter)
+{
+    const QDir samples(QStringLiteral(WAYQUILL_TEST_DATA "/../samples"));
+    const auto number = [](const QVariant& field) { return leadingNumber(variantText(field)); };
+    for (const QString& name : samples.entryList({"*.gpx", "*.csv", "*.kml"}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        test::TestApp<HeadlessDocumentView> source;
+        source.app.settings.MetricMode = true;
+        source.app.document.FileName = samples.filePath(name);
+        ASSERT_TRUE(name.endsWith(".csv")   ? OpenCSV(source.app)
+                    : name.endsWith(".kml") ? OpenKML(source.app)
+                                            : OpenGPX(source.app));
+        QList<WaypointRecord> written;
+        source.app.store.forEach([&written](const WaypointRecord& w) {
+            if (w.Selected)
+                written << w;
+        });
+        GpiExportChoices choices;
+        choices.speedUnit = SpeedUnit::KilometresPerHour;
+        const QString path = exportFrom(source.app, dir.filePath("sample.gpi"), choices);
+
+        app.store.clear();
+        app.document = DocumentState{};
+        app.settings.MetricMode = true;
+        ASSERT_TRUE(read(path));
+        ASSERT_EQ(app.store.count(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            const WaypointRecord& w = written[i];
+            const WaypointRecord r = at(i + 1);
+            SCOPED_TRACE(w.Name.toStdString());
+            EXPECT_EQ(r.Name, w.Name);
+            EXPECT_NEAR(number(r.Latitude), number(w.Latitude), 1e-5);
+            EXPECT_NEAR(number(r.Longitude), number(w.Longitude), 1e-5);
+            const QString description = w.Description.trimmed();
+            EXPECT_EQ(r.Description, description == w.Name ? QString() : description);
+            const QString street = QStringList{w.StreetAddress1, w.StreetAddress2}.filter(QRegularExpression(".")).join(", ");
+            EXPECT_EQ(QStringList({r.StreetAddress1, r.StreetAddress2, r.City, r.State, r.Country, r.PostalCode}),
+                      QStringList({street, "", w.City, w.State, w.Country, w.PostalCode}));
+            EXPECT_EQ(QStringList({r.Phone, r.Phone2, r.Fax, r.Email, r.Link}),
+                      QStringList({w.Phone, w.Phone2, w.Fax, w.Email, isWebAddress(w.Link) ? w.Link : ""}));
+            EXPECT_EQ(number(r.Proximity), std::round(number(w.Proximity)));
+            EXPECT_NEAR(number(r.Speed), number(w.Speed), 0.5);
+        }
+    }
 }
 
 TEST_F(GpiReaderTest, SpeedsAreShownInTheEditorsUnitAndBothStreetLinesComeBackAsOne)

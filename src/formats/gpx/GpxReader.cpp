@@ -283,14 +283,14 @@ private:
         return trimmed.toString();
     }
 
-    void checkCreator(const QXmlStreamAttributes& attributes)
+    void checkCreator(XmlAttributes attributes)
     {
-        if (app_.document.Merging || !attributes.hasAttribute(QStringLiteral("creator")))
+        if (app_.document.Merging)
             return;
-        const QStringView creator = attributes.value(QStringLiteral("creator"));
-        if (creator == kProductName)
+        const std::optional<QStringView> creator = attributeValue(attributes, u"creator");
+        if (!creator || *creator == kProductName)
             return;
-        defer(MessageIcon::Information, foreignFileText(creator));
+        defer(MessageIcon::Information, foreignFileText(*creator));
         reading_.foreign = true;
     }
 
@@ -360,11 +360,11 @@ private:
         pending_.Proximity = proximity;
     }
 
-    void readLink(const QXmlStreamAttributes& attributes)
+    void readLink(XmlAttributes attributes)
     {
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name().compare(u"href", Qt::CaseInsensitive) == 0)
-                readHref(attribute.value().trimmed().toString());
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name.compare(u"href", Qt::CaseInsensitive) == 0)
+                readHref(attribute.value.trimmed().toString());
         }
     }
 
@@ -417,18 +417,18 @@ private:
         return nullptr;
     }
 
-    void readPhoneNumber(QStringView text, const QXmlStreamAttributes& attributes)
+    void readPhoneNumber(QStringView text, XmlAttributes attributes)
     {
         const QString number = text.trimmed().toString();
         const bool blanks = number.size() != text.size();
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name() != u"Category")
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name != u"Category")
                 continue;
-            QString* field = phoneField(attribute.value());
+            QString* field = phoneField(attribute.value);
             if (!field)
                 continue;
             *field = number;
-            if (blanks || attribute.value().isEmpty())
+            if (blanks || attribute.value.isEmpty())
                 reading_.changed = true;
         }
         // A number without a category becomes the phone number, unless it is the filler.
@@ -471,12 +471,12 @@ private:
         return true;
     }
 
-    bool finishWaypoint(const QXmlStreamAttributes& attributes)
+    bool finishWaypoint(XmlAttributes attributes)
     {
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name() == u"lon" && !readLongitude(attribute.value()))
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name == u"lon" && !readLongitude(attribute.value))
                 return false;
-            if (attribute.name() == u"lat" && !readLatitude(attribute.value()))
+            if (attribute.name == u"lat" && !readLatitude(attribute.value))
                 return false;
         }
         // The coordinates always hold a text, read or reset; only the name can be missing.

@@ -22,14 +22,21 @@ QByteArrayView viewOf(const XML_Char* text)
 }
 
 // Appends UTF-8 text from the parser, which gives only well-formed UTF-8, decoded in place.
+// Names and most texts are short and plain ASCII, which is simply widened.
 void appendUtf8(QString& to, QByteArrayView utf8)
 {
     const qsizetype size = to.size();
     // A text never has more UTF-16 units than UTF-8 bytes.
     to.resize(size + utf8.size());
-    QStringDecoder decoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = decoder.appendToBuffer(to.data() + size, utf8);
-    to.truncate(end - to.constData());
+    QChar* out = to.data() + size;
+    qsizetype ascii = 0;
+    for (; ascii < utf8.size() && uchar(utf8[ascii]) < 0x80; ++ascii)
+        *out++ = QLatin1Char(utf8[ascii]);
+    if (ascii < utf8.size()) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+        out = decoder.appendToBuffer(out, utf8.sliced(ascii));
+    }
+    to.truncate(out - to.constData());
 }
 
 // The parser reports a name in a namespace as the namespace, this character and the local name.
@@ -38,8 +45,12 @@ constexpr XML_Char kNamespaceSeparator = '\n';
 
 QByteArrayView localNameOf(const XML_Char* name)
 {
-    const QByteArrayView full = viewOf(name);
-    return full.sliced(full.lastIndexOf(kNamespaceSeparator) + 1);
+    // Local names are short; namespaces are long.
+    const XML_Char* const end = name + std::strlen(name);
+    const XML_Char* local = end;
+    while (local != name && local[-1] != kNamespaceSeparator)
+        --local;
+    return QByteArrayView(local, end - local);
 }
 
 struct ParserFree {

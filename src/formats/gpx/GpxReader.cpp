@@ -7,17 +7,15 @@
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
-#include "text/TextHash.h"
 #include "text/TextHelpers.h"
 #include "text/Windows1252.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -50,8 +48,9 @@ struct PendingMessage {
 // What one pass over the file found. None of it reaches the document until the whole file has
 // proved well-formed.
 struct GpxReading {
-    // Each built where the store will keep it, so handing it over moves no cells.
-    std::vector<std::unique_ptr<WaypointRecord>> waypoints;
+    explicit GpxReading(const AppContext& app) : waypoints(app) {}
+
+    StagedWaypoints waypoints;
     std::vector<PendingMessage> messages; // in the order the walk raised them
     std::optional<ReaderError> error;     // the walk stopped handling here
     int renameCounter = 0;
@@ -261,7 +260,7 @@ private:
         return r;
     }
 
-    int waypointCount() const { return baseCount_ + int(reading_.waypoints.size()); }
+    int waypointCount() const { return baseCount_ + reading_.waypoints.count(); }
 
     void defer(MessageIcon icon, QString text)
     {
@@ -488,23 +487,11 @@ private:
         }
         if (waypointCount() == kMaxWaypoints)
             return fail(kOverflowError, QStringLiteral("Overflow"));
-        WaypointRecord record = std::exchange(pending_, blank_);
-        if (!resolveDuplicateName(record, app_.duplicatePolicy(), reading_.renameCounter,
-                                  [this](const QString& name) { return isTaken(name); }))
+        auto waypoint = std::make_unique<WaypointRecord>(std::exchange(pending_, blank_));
+        if (!reading_.waypoints.add(waypoint, reading_.renameCounter))
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
-        stagedKeys_.insert(WaypointStore::keyOf(record.Name));
-        clearVectorUpperHalves();
-        reading_.waypoints.emplace_back(new WaypointRecord(std::move(record)));
         reportProgress();
         return true;
-    }
-
-    // A merge adds to the store; an open replaces it, so only the names read so far count.
-    bool isTaken(const QString& name) const
-    {
-        const bool staged = stagedKeys_.contains(WaypointStore::keyOf(name));
-        clearVectorUpperHalves();
-        return staged || (app_.document.Merging && app_.store.contains(name));
     }
 
     void reportProgress()
@@ -521,23 +508,18 @@ private:
     const DeviceUndoOptions undoOptions_;
     const WaypointRecord blank_;
     WaypointRecord pending_;
-    QSet<QString> stagedKeys_;
     bool declaredWindows1252_ = false;
     bool laterVersionWarned_ = false;
     CountedText progressText_{u"Total Waypoints: "};
 };
 
-void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<WaypointRecord>>& waypoints)
+void addReadWaypoints(AppContext& app, StagedWaypoints& waypoints)
 {
-    DocumentState& doc = app.document;
-    for (std::unique_ptr<WaypointRecord>& waypoint : waypoints) {
-        if (app.store.append(waypoint) != WaypointStore::Result::Done)
-            throw std::logic_error("The store refused the waypoint \"" + waypoint->Name.toStdString()
-                                   + '"');
-        ++doc.WaypointCount;
-    }
-    if (!waypoints.empty())
-        doc.CurrentIndex = 1;
+    if (waypoints.count() == 0)
+        return;
+    waypoints.moveTo(app.store);
+    app.document.WaypointCount = qint16(app.store.count());
+    app.document.CurrentIndex = 1;
 }
 
 // Closes the document after a read that left nothing usable; a merge keeps what it had.
@@ -586,7 +568,7 @@ void reportReaderError(AppContext& app, const ReaderError& error)
 bool readGpxFile(AppContext& app)
 {
     DocumentState& doc = app.document;
-    GpxReading reading;
+    GpxReading reading(app);
     reading.renameCounter = app.renameCounters.gpx == 0 ? 1 : app.renameCounters.gpx;
     GpxWalker walker(app, reading);
     if (const std::optional<XmlParseError> parseError = walkXmlFile(doc.FileName, walker)) {
@@ -600,6 +582,7 @@ bool readGpxFile(AppContext& app)
     }
     for (const PendingMessage& m : reading.messages)
         app.ui.message(m.icon, m.text);
+    const bool nothingRead = reading.waypoints.count() == 0;
     addReadWaypoints(app, reading.waypoints);
     app.renameCounters.gpx = reading.renameCounter;
     doc.InputDevice = reading.inputDevice;
@@ -607,7 +590,7 @@ bool readGpxFile(AppContext& app)
     if (reading.foreign)
         doc.ReadOnly = true;
 
-    if (!reading.error && reading.waypoints.empty())
+    if (!reading.error && nothingRead)
         reading.error = ReaderError{kNothingReadError, {}};
     if (reading.error) {
         reportReaderError(app, *reading.error);

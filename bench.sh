@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the program with its benchmarks into build/ and runs them, offscreen; installs GPSBabel,
-# the yardstick of gpsbabel_bench, when it is missing. The script fails when a benchmark fails
-# (gpx_bench and gpsbabel_bench also when they miss a target).
+# Builds the program with its benchmarks into build/ and runs them, offscreen, after installing
+# what is missing (GPSBabel, the yardstick of gpsbabel_bench, among it). The script fails when a
+# benchmark fails (gpx_bench and gpsbabel_bench also when they miss a target).
 #   ./bench.sh [BENCHMARK...]    (default: every benchmark in build/bench)
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-wayquill_install_missing "${wayquill_packages[@]}" gpsbabel
+wayquill_install_missing "${wayquill_packages[@]}"
 export QT_QPA_PLATFORM=offscreen
 wayquill_configure_and_build build
 

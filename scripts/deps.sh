@@ -7,7 +7,7 @@ wayquill_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libexpat1-dev
-  libxml2-utils
+  libxml2-utils gpsbabel
 )
 
 wayquill_install_missing() {

@@ -7,22 +7,25 @@
 //   reading the KML file as a whole process          <= 0.5 x the time of GPSBabel's kml -> gpx
 // Times are processor time (user and system): steadier than the clock on a busy machine. Each is
 // the best of the rounds; the ratios of every round are printed too, to show their spread.
-// Needs gpsbabel (./bench.sh installs it). Runs the real window offscreen.
+// Needs gpsbabel (./bench.sh installs it) and skips without it. Runs the real window offscreen.
 #include "formats/gpx/GpxWriter.h"
 #include "formats/kml/KmlWriter.h"
 #include "support/LargeDocument.h"
 #include "support/MeasuredProcess.h"
 #include "support/QuietUserInterface.h"
 #include "support/SilentUserInterface.h"
+#include "ui/EditorFrame.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <time.h>
 
@@ -107,7 +110,11 @@ double openInWindow(const QString& path)
     window.openFile(path);
     QCoreApplication::processEvents();
     const double seconds = processSeconds() - start;
-    if (window.app().store.count() != bench::kLargestDocument)
+    const QTreeWidgetItem* root = window.tree().topLevelItem(0);
+    const bool filled = root && root->childCount() == bench::kLargestDocument;
+    // Box 3 is the name.
+    const bool firstShown = window.editor().box(3)->text() == bench::generatedWaypoint(0).Name;
+    if (!filled || !firstShown)
         failed("opening the file in the window");
     return seconds;
 }
@@ -141,8 +148,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     if (gpsbabel.isEmpty()) {
-        std::fprintf(stderr, "gpsbabel is not installed (./bench.sh installs it)\n");
-        return 1;
+        std::printf("gpsbabel is not installed, so there is nothing to compare with: skipped "
+                    "(./bench.sh installs it)\n");
+        return 0;
     }
     QTemporaryDir folder;
     const QString gpxFile = folder.filePath(QStringLiteral("poi.gpx"));

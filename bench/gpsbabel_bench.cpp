@@ -168,41 +168,35 @@ int main(int argc, char** argv)
     const QStringList ourEnvironment = programEnvironment(configHome);
     const QStringList theirEnvironment = QProcessEnvironment::systemEnvironment().toStringList();
     const QString babelOutput = folder.filePath(QStringLiteral("gpsbabel.gpx"));
-    const QString copy = folder.filePath(QStringLiteral("reformatted.gpx"));
+    const QString gpxCopy = folder.filePath(QStringLiteral("reformatted.gpx"));
     const QString kmlCopy = folder.filePath(QStringLiteral("read.kml"));
-    Series babelGpx, reformat, window, babelKml, kmlRead;
-    for (int round = 0; round < kRounds; ++round) {
-        const bench::ProcessFigures theirs = measured(
-            "gpsbabel gpx -> gpx",
-            {gpsbabel, QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), gpxFile,
-             QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), babelOutput},
-            theirEnvironment);
-        babelGpx.add(theirs.cpuSeconds, theirs.peakBytes);
-
-        // Each run rewrites a fresh copy, so every run reads the same file.
+    // GPSBabel reading `file` in `format` and writing it as GPX.
+    const auto gpsbabelToGpx = [&](const QString& format, const QString& file) {
+        return measured("gpsbabel",
+                        {gpsbabel, QStringLiteral("-i"), format, QStringLiteral("-f"), file,
+                         QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), babelOutput},
+                        theirEnvironment);
+    };
+    // REFORMAT of a fresh copy of `file`, so that every run reads the same file. A KML file is
+    // read whole and then refused (exit status 1).
+    const auto reformatCopy = [&](const QString& file, const QString& copy, int expectedExitCode) {
         QFile::remove(copy);
         QFile::remove(copy + QStringLiteral(".OLD"));
-        if (!QFile::copy(gpxFile, copy))
+        if (!QFile::copy(file, copy))
             failed("copying the file");
-        const bench::ProcessFigures ours =
-            measured("REFORMAT", {program, copy, QStringLiteral("REFORMAT")}, ourEnvironment);
+        return measured("REFORMAT", {program, copy, QStringLiteral("REFORMAT")}, ourEnvironment,
+                        expectedExitCode);
+    };
+    Series babelGpx, reformat, window, babelKml, kmlRead;
+    for (int round = 0; round < kRounds; ++round) {
+        const bench::ProcessFigures theirs = gpsbabelToGpx(QStringLiteral("gpx"), gpxFile);
+        babelGpx.add(theirs.cpuSeconds, theirs.peakBytes);
+        const bench::ProcessFigures ours = reformatCopy(gpxFile, gpxCopy, 0);
         reformat.add(ours.cpuSeconds, ours.peakBytes);
-
         window.add(openInWindow(gpxFile));
-
-        const bench::ProcessFigures theirKml = measured(
-            "gpsbabel kml -> gpx",
-            {gpsbabel, QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"), kmlFile,
-             QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), babelOutput},
-            theirEnvironment);
+        const bench::ProcessFigures theirKml = gpsbabelToGpx(QStringLiteral("kml"), kmlFile);
         babelKml.add(theirKml.cpuSeconds, theirKml.peakBytes);
-
-        // REFORMAT reads a KML file whole and then refuses to rewrite it (exit status 1).
-        QFile::remove(kmlCopy);
-        if (!QFile::copy(kmlFile, kmlCopy))
-            failed("copying the KML file");
-        const bench::ProcessFigures ourKml =
-            measured("reading KML", {program, kmlCopy, QStringLiteral("REFORMAT")}, ourEnvironment, 1);
+        const bench::ProcessFigures ourKml = reformatCopy(kmlFile, kmlCopy, 1);
         kmlRead.add(ourKml.cpuSeconds, ourKml.peakBytes);
     }
 

@@ -1,15 +1,15 @@
 // Reading a CSV file of 32767 rows and a KML file of 32767 placemarks into a fresh document,
-// next to the bare cost of splitting the CSV into fields and tokenising the KML. Each read
-// should take at most twice its bare figure.
+// next to the bare cost of splitting the CSV into fields and of the XML walk over the KML. Each
+// read should take at most twice its bare figure.
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvRows.h"
 #include "formats/kml/KmlReader.h"
+#include "support/BareWalk.h"
 #include "support/SilentUserInterface.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
@@ -115,15 +115,10 @@ double splitCsv(const QString& path)
     return cpuSeconds() - started;
 }
 
-double tokeniseKml(const QString& path)
+double walkKml(const QString& path)
 {
     const double start = cpuSeconds();
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
+    if (!bench::walkWithoutReading(path))
         std::exit(1);
     return cpuSeconds() - start;
 }
@@ -165,7 +160,7 @@ int main(int argc, char** argv)
     std::array<Measure, 2> measures{{
         {[&] { return splitCsv(csvPath); }, [&] { return readIntoFreshDocument(csvPath, OpenCSV); },
          {}},
-        {[&] { return tokeniseKml(kmlPath); },
+        {[&] { return walkKml(kmlPath); },
          [&] { return readIntoFreshDocument(kmlPath, OpenKML); }, {}},
     }};
     measureInTurns(measures);

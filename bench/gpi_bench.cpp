@@ -8,7 +8,7 @@
 #include "formats/gpi/GpiReader.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
-#include "support/LargestDocument.h"
+#include "support/LargeDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,8 +39,6 @@ constexpr int kRuns = 7;
 constexpr int kGpsbabelRuns = 2;
 
 using bench::Document;
-using bench::generatedWaypoint;
-using bench::kWaypointCount;
 
 // Seconds of one run of a part.
 struct Seconds {
@@ -115,7 +113,7 @@ bool readInto(bool (*reader)(AppContext&), const QString& path)
 {
     Document fresh;
     fresh.app.document.FileName = path;
-    return reader(fresh.app) && fresh.app.store.count() == kWaypointCount;
+    return reader(fresh.app) && fresh.app.store.count() == bench::kLargestDocument;
 }
 
 void report(const char* what, const Seconds& ours, const Seconds& yardstick, double target)
@@ -142,14 +140,13 @@ int main(int argc, char** argv)
     const QString theirs = folder.filePath(QStringLiteral("gpsbabel.gpi"));
 
     Document source;
-    for (int i = 0; i < kWaypointCount; ++i)
-        source.app.store.append(generatedWaypoint(i));
+    bench::fillWithLargestDocument(source.app);
     source.app.document.FileName = gpx;
     if (!WriteGPX(source.app) || !exportGpi(source.app, ours)) {
         std::fprintf(stderr, "could not write the files\n");
         return 1;
     }
-    std::printf("%d waypoints: GPX %.1f MB, .gpi %.1f MB\n", kWaypointCount, QFileInfo(gpx).size() / 1e6,
+    std::printf("%d waypoints: GPX %.1f MB, .gpi %.1f MB\n", bench::kLargestDocument, QFileInfo(gpx).size() / 1e6,
                 QFileInfo(ours).size() / 1e6);
 
     Best write, convert, readGpi, readGpx;

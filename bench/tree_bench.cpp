@@ -8,6 +8,7 @@
 #include "context/WaypointOperations.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
+#include "support/QuietUserInterface.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -20,26 +21,6 @@
 namespace {
 
 constexpr int kWaypoints = 32767;
-
-// Answers every question with its first button and lets events run as the real one does.
-class QuietUserInterface : public wq::UserInterface {
-public:
-    wq::Answer showMessage(const wq::Message& m) override
-    {
-        return m.buttons == wq::MessageButtons::Ok || m.buttons == wq::MessageButtons::OkCancel ? wq::Answer::Ok
-                                                                                             : wq::Answer::Yes;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<wq::OpenDialogResult> askOpenFile(const wq::OpenDialogRequest&) override { return {}; }
-    std::optional<QString> askSaveFile(const wq::SaveDialogRequest&) override { return {}; }
-    void beep() override {}
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void pushBusyCursor() override {}
-    void popBusyCursor() override {}
-
-protected:
-    void exitProcess(int exitCode) override { std::exit(exitCode); }
-};
 
 // Waypoints as a large real collection holds them: addresses, phones, descriptions.
 void fillStore(wq::AppContext& app)
@@ -86,7 +67,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir dir;
-    QuietUserInterface ui;
+    wq::bench::QuietUserInterface ui;
     wq::MainWindow window(ui);
     wq::AppContext& app = window.app();
     app.document.FileName = QDir(dir.path()).filePath(QStringLiteral("large.gpx"));

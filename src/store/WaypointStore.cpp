@@ -281,6 +281,27 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& sto
     return Result::Done;
 }
 
+void WaypointStore::appendAll(WaypointStore&& other)
+{
+    if (isEmpty()) {
+        *this = std::move(other);
+        other.clear();
+        return;
+    }
+    reserve(liveCount_ + other.liveCount_);
+    for (Slot& slot : other.slots_) {
+        if (!slot.record)
+            continue;
+        Key key;
+        const QStringView text = keyTextAt(other.keyText_, slot.keyStart);
+        key.text.append(text.utf16(), text.size());
+        key.hash = slot.keyHash;
+        [[maybe_unused]] const Result added = append(slot.record, key);
+        Q_ASSERT(added == Result::Done);
+    }
+    other.clear();
+}
+
 WaypointStore::Result WaypointStore::insertBefore(int position, WaypointRecord record)
 {
     if (position < 1 || position > liveCount_)

@@ -58,6 +58,11 @@ public:
     // Precondition: `key` was prepared from the record's name.
     Result append(std::unique_ptr<WaypointRecord>& record, const PreparedKey& key);
 
+    // Moves the records of `other` to the end of this store, in their order, leaving `other`
+    // empty. A reader stages what it reads in a store of its own and hands it over at the end.
+    // Precondition: this store holds none of their names.
+    void appendAll(WaypointStore&& other);
+
     // Room for `count` records in all, for a reader that can tell roughly how many are coming:
     // the index is then not rebuilt again and again as it fills.
     void reserve(int count);

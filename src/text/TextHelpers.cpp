@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace wq {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -31,22 +31,20 @@ QString CharCodestoHTML(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            out += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            out += QStringLiteral("&gt;");
-            break;
-        default:
-            out += c;
+    // The runs between markup characters are copied whole.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+        case u'&': entity = "&amp;"_L1; break;
+        case u'<': entity = "&lt;"_L1; break;
+        case u'>': entity = "&gt;"_L1; break;
+        default: continue;
         }
+        out.append(text.sliced(runStart, i - runStart)).append(entity);
+        runStart = i + 1;
     }
-    return out;
+    return out.append(text.sliced(runStart));
 }
 
 QString PathToLink(const QString& path, bool keepSpaces)
@@ -105,13 +103,18 @@ QString stripXmlForbidden(QStringView text)
 {
     QString out;
     out.reserve(text.size());
+    // The runs between forbidden characters are copied whole.
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = allowedLength(text, i);
-        if (length > 0)
-            out.append(text.sliced(i, length));
-        i += std::max<qsizetype>(length, 1);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        out.append(text.sliced(runStart, i - runStart));
+        runStart = ++i;
     }
-    return out;
+    return out.append(text.sliced(runStart));
 }
 
 } // namespace wq

@@ -207,4 +207,33 @@ TEST_P(WaypointStoreRandom, AgreesWithAPlainListUnderRandomOperations)
     EXPECT_EQ(store.append(named(QStringLiteral("W1"))), WaypointStore::Result::Done);
 }
 
+TEST(WaypointStore, AppendAllMovesAStagedStoreBehindTheRecordsHeld)
+{
+    const auto staged = [](const QStringList& names) {
+        WaypointStore store;
+        for (const QString& name : names)
+            store.append(named(name));
+        store.removeKey(names.front()); // a hole, as a reader's store never has one, and a dead key
+        return store;
+    };
+    WaypointStore empty;
+    WaypointStore first = staged({"Gone", "Café", "Straße"});
+    empty.appendAll(std::move(first));
+    EXPECT_EQ(namesIn(empty), QStringList({"Café", "Straße"}));
+    EXPECT_TRUE(first.isEmpty());
+
+    WaypointStore store;
+    store.append(named("Home"));
+    WaypointStore second = staged({"Gone", "Work", "Ärger", "Park"});
+    store.appendAll(std::move(second));
+
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_EQ(namesIn(store), QStringList({"Home", "Work", "Ärger", "Park"}));
+    EXPECT_EQ(store.positionOf("ÄRGER"), 3) << "the moved records are keyed in their new store";
+    EXPECT_FALSE(store.contains("Gone"));
+    EXPECT_EQ(store.append(named("work")), WaypointStore::Result::DuplicateKey);
+    EXPECT_EQ(store.removeKey("Work"), WaypointStore::Result::Done);
+    EXPECT_EQ(namesIn(store), QStringList({"Home", "Ärger", "Park"}));
+}
+
 } // namespace wq

@@ -2,6 +2,7 @@
 
 #include "context/Product.h"
 #include "context/WaypointOperations.h"
+#include "store/PackedTexts.h"
 
 namespace wq {
 
@@ -9,6 +10,25 @@ QString overflowMessage()
 {
     return QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
            + kProductContactAddress;
+}
+
+bool StagedWaypoints::add(std::unique_ptr<WaypointRecord>& waypoint, int& renameCounter)
+{
+    packTexts(*waypoint, texts_);
+    // An open meets only the names staged so far, so the add itself tells whether the name is
+    // taken; a merge must look at the document's names too.
+    if (!app_.document.Merging && staged_.append(waypoint) == WaypointStore::Result::Done)
+        return true;
+    if (!resolveDuplicateName(*waypoint, app_.duplicatePolicy(), renameCounter,
+                              [this](const QString& name) { return isTaken(name); }))
+        return false;
+    staged_.append(waypoint);
+    return true;
+}
+
+bool StagedWaypoints::isTaken(const QString& name) const
+{
+    return (app_.document.Merging && app_.store.contains(name)) || staged_.contains(name);
 }
 
 void setReadingControlsEnabled(DocumentView& view, bool on)

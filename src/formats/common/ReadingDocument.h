@@ -1,8 +1,10 @@
 #pragma once
 
 #include "context/AppContext.h"
+#include "text/TextBlocks.h"
 
 #include <QString>
+#include <memory>
 
 namespace wq {
 
@@ -19,6 +21,28 @@ struct ReaderError {
 
 // The message of a reading that reached kMaxWaypoints.
 QString overflowMessage();
+
+// The waypoints a reader has finished, held apart from the document until the whole file has
+// proved readable. Their names are made unique against each other and, when merging, against
+// the document they will join; their texts are packed together.
+class StagedWaypoints {
+public:
+    explicit StagedWaypoints(const AppContext& app) : app_(app) {}
+
+    int count() const { return staged_.count(); }
+    // Takes the waypoint, renamed by the duplicate rule when its name is taken. Gives false and
+    // leaves the waypoint with the caller when the name is taken and may not be renamed.
+    bool add(std::unique_ptr<WaypointRecord>& waypoint, int& renameCounter);
+    // Hands every waypoint over to the document's store, after those it holds.
+    void moveTo(WaypointStore& store) { store.appendAll(std::move(staged_)); }
+
+private:
+    bool isTaken(const QString& name) const;
+
+    const AppContext& app_;
+    WaypointStore staged_;
+    TextBlocks texts_;
+};
 
 // Switches the commands that must wait while a file is read off, or on again.
 void setReadingControlsEnabled(DocumentView& view, bool on);

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringView>
-#include <QXmlStreamAttributes>
 #include <optional>
+#include <span>
 
 namespace wq {
 
@@ -21,12 +21,23 @@ struct XmlParseError {
 // "Your GPX Document failed to load due to the following error." and the details.
 QString xmlLoadFailureText(const QString& documentKind, const XmlParseError& error);
 
+// An attribute of an element, by its local name (prefix ignored).
+struct XmlAttribute {
+    QStringView name;
+    QStringView value;
+};
+// An element's attributes in the order they stand.
+using XmlAttributes = std::span<const XmlAttribute>;
+
+// The value of the first attribute with this local name, if the element has one.
+std::optional<QStringView> attributeValue(XmlAttributes attributes, QStringView name);
+
 // One element, handed over when it ends: its children have all been handled before it.
 struct XmlElementEnd {
     QStringView localName;
     QStringView parentName;
     QStringView grandparentName;
-    const QXmlStreamAttributes& attributes;
+    XmlAttributes attributes;
     // All text inside the element (its descendants' too); only for elements the handler asked for.
     QStringView text;
 };
@@ -41,10 +52,14 @@ public:
     virtual bool elementEnded(const XmlElementEnd& element) = 0;
 };
 
-// Streams a file through QXmlStreamReader and hands every element to `handler` when it ends
+// Streams a file through the XML parser and hands every element to `handler` when it ends
 // (post-order), with local names (prefixes ignored). One pass, memory bounded by the nesting
 // and the text of the elements being collected. Gives the error when the file is not
-// well-formed or cannot be opened.
+// well-formed or cannot be read.
+//
+// The file is decoded as its XML declaration or byte-order mark says: UTF-8, UTF-16 and every
+// single-byte code page Qt knows (Windows-1252 among them). Entities are expanded within the
+// parser's bound on their amplification; external entities and DTDs are never read or fetched.
 std::optional<XmlParseError> walkXmlFile(const QString& path, XmlPostOrderHandler& handler);
 
 } // namespace wq

@@ -7,17 +7,15 @@
 #include "formats/gpx/DeviceProfiles.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
-#include "text/TextHash.h"
 #include "text/TextHelpers.h"
 #include "text/Windows1252.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -50,8 +48,9 @@ struct PendingMessage {
 // What one pass over the file found. None of it reaches the document until the whole file has
 // proved well-formed.
 struct GpxReading {
-    // Each built where the store will keep it, so handing it over moves no cells.
-    std::vector<std::unique_ptr<WaypointRecord>> waypoints;
+    explicit GpxReading(const AppContext& app) : waypoints(app) {}
+
+    StagedWaypoints waypoints;
     std::vector<PendingMessage> messages; // in the order the walk raised them
     std::optional<ReaderError> error;     // the walk stopped handling here
     int renameCounter = 0;
@@ -261,7 +260,7 @@ private:
         return r;
     }
 
-    int waypointCount() const { return baseCount_ + int(reading_.waypoints.size()); }
+    int waypointCount() const { return baseCount_ + reading_.waypoints.count(); }
 
     void defer(MessageIcon icon, QString text)
     {
@@ -283,14 +282,14 @@ private:
         return trimmed.toString();
     }
 
-    void checkCreator(const QXmlStreamAttributes& attributes)
+    void checkCreator(XmlAttributes attributes)
     {
-        if (app_.document.Merging || !attributes.hasAttribute(QStringLiteral("creator")))
+        if (app_.document.Merging)
             return;
-        const QStringView creator = attributes.value(QStringLiteral("creator"));
-        if (creator == kProductName)
+        const std::optional<QStringView> creator = attributeValue(attributes, u"creator");
+        if (!creator || *creator == kProductName)
             return;
-        defer(MessageIcon::Information, foreignFileText(creator));
+        defer(MessageIcon::Information, foreignFileText(*creator));
         reading_.foreign = true;
     }
 
@@ -360,11 +359,11 @@ private:
         pending_.Proximity = proximity;
     }
 
-    void readLink(const QXmlStreamAttributes& attributes)
+    void readLink(XmlAttributes attributes)
     {
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name().compare(u"href", Qt::CaseInsensitive) == 0)
-                readHref(attribute.value().trimmed().toString());
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name.compare(u"href", Qt::CaseInsensitive) == 0)
+                readHref(attribute.value.trimmed().toString());
         }
     }
 
@@ -418,18 +417,18 @@ private:
         return nullptr;
     }
 
-    void readPhoneNumber(QStringView text, const QXmlStreamAttributes& attributes)
+    void readPhoneNumber(QStringView text, XmlAttributes attributes)
     {
         const QString number = text.trimmed().toString();
         const bool blanks = number.size() != text.size();
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name() != u"Category")
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name != u"Category")
                 continue;
-            QString* field = phoneField(attribute.value());
+            QString* field = phoneField(attribute.value);
             if (!field)
                 continue;
             *field = number;
-            if (blanks || attribute.value().isEmpty())
+            if (blanks || attribute.value.isEmpty())
                 reading_.changed = true;
         }
         // A number without a category becomes the phone number, unless it is the filler.
@@ -472,12 +471,12 @@ private:
         return true;
     }
 
-    bool finishWaypoint(const QXmlStreamAttributes& attributes)
+    bool finishWaypoint(XmlAttributes attributes)
     {
-        for (const QXmlStreamAttribute& attribute : attributes) {
-            if (attribute.name() == u"lon" && !readLongitude(attribute.value()))
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name == u"lon" && !readLongitude(attribute.value))
                 return false;
-            if (attribute.name() == u"lat" && !readLatitude(attribute.value()))
+            if (attribute.name == u"lat" && !readLatitude(attribute.value))
                 return false;
         }
         // The coordinates always hold a text, read or reset; only the name can be missing.
@@ -489,23 +488,11 @@ private:
         }
         if (waypointCount() == kMaxWaypoints)
             return fail(kOverflowError, QStringLiteral("Overflow"));
-        WaypointRecord record = std::exchange(pending_, blank_);
-        if (!resolveDuplicateName(record, app_.duplicatePolicy(), reading_.renameCounter,
-                                  [this](const QString& name) { return isTaken(name); }))
+        auto waypoint = std::make_unique<WaypointRecord>(std::exchange(pending_, blank_));
+        if (!reading_.waypoints.add(waypoint, reading_.renameCounter))
             return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
-        stagedKeys_.insert(WaypointStore::keyOf(record.Name));
-        clearVectorUpperHalves();
-        reading_.waypoints.emplace_back(new WaypointRecord(std::move(record)));
         reportProgress();
         return true;
-    }
-
-    // A merge adds to the store; an open replaces it, so only the names read so far count.
-    bool isTaken(const QString& name) const
-    {
-        const bool staged = stagedKeys_.contains(WaypointStore::keyOf(name));
-        clearVectorUpperHalves();
-        return staged || (app_.document.Merging && app_.store.contains(name));
     }
 
     void reportProgress()
@@ -522,23 +509,18 @@ private:
     const DeviceUndoOptions undoOptions_;
     const WaypointRecord blank_;
     WaypointRecord pending_;
-    QSet<QString> stagedKeys_;
     bool declaredWindows1252_ = false;
     bool laterVersionWarned_ = false;
     CountedText progressText_{u"Total Waypoints: "};
 };
 
-void addReadWaypoints(AppContext& app, std::vector<std::unique_ptr<WaypointRecord>>& waypoints)
+void addReadWaypoints(AppContext& app, StagedWaypoints& waypoints)
 {
-    DocumentState& doc = app.document;
-    for (std::unique_ptr<WaypointRecord>& waypoint : waypoints) {
-        if (app.store.append(waypoint) != WaypointStore::Result::Done)
-            throw std::logic_error("The store refused the waypoint \"" + waypoint->Name.toStdString()
-                                   + '"');
-        ++doc.WaypointCount;
-    }
-    if (!waypoints.empty())
-        doc.CurrentIndex = 1;
+    if (waypoints.count() == 0)
+        return;
+    waypoints.moveTo(app.store);
+    app.document.WaypointCount = qint16(app.store.count());
+    app.document.CurrentIndex = 1;
 }
 
 // Closes the document after a read that left nothing usable; a merge keeps what it had.
@@ -587,7 +569,7 @@ void reportReaderError(AppContext& app, const ReaderError& error)
 bool readGpxFile(AppContext& app)
 {
     DocumentState& doc = app.document;
-    GpxReading reading;
+    GpxReading reading(app);
     reading.renameCounter = app.renameCounters.gpx == 0 ? 1 : app.renameCounters.gpx;
     GpxWalker walker(app, reading);
     if (const std::optional<XmlParseError> parseError = walkXmlFile(doc.FileName, walker)) {
@@ -601,6 +583,7 @@ bool readGpxFile(AppContext& app)
     }
     for (const PendingMessage& m : reading.messages)
         app.ui.message(m.icon, m.text);
+    const bool nothingRead = reading.waypoints.count() == 0;
     addReadWaypoints(app, reading.waypoints);
     app.renameCounters.gpx = reading.renameCounter;
     doc.InputDevice = reading.inputDevice;
@@ -608,7 +591,7 @@ bool readGpxFile(AppContext& app)
     if (reading.foreign)
         doc.ReadOnly = true;
 
-    if (!reading.error && reading.waypoints.empty())
+    if (!reading.error && nothingRead)
         reading.error = ReaderError{kNothingReadError, {}};
     if (reading.error) {
         reportReaderError(app, *reading.error);

@@ -100,7 +100,7 @@ public:
         return !failure_;
     }
 
-    WaypointStore& staged() { return staged_; }
+    StagedWaypoints& staged() { return staged_; }
     const QStringList& placelessReports() const { return placelessReports_; }
     const std::optional<ReaderError>& failure() const { return failure_; }
     int renameCounter() const { return renameCounter_; }
@@ -194,30 +194,14 @@ private:
         }
         record.Name = markNumericName(std::move(record.Name), app_.decimalSymbol);
         auto placemark = std::make_unique<WaypointRecord>(std::move(record));
-        // An open meets only the names staged so far, so the add itself tells whether the name
-        // is taken; a merge must look at the document's names too. A refused placemark stays
-        // here to be renamed.
-        const bool added = !merging_ && staged_.append(placemark) == WaypointStore::Result::Done;
-        if (!added) {
-            const bool nameFree =
-                resolveDuplicateName(*placemark, app_.duplicatePolicy(), renameCounter_,
-                                     [this](const QString& name) { return isTaken(name); });
-            if (!nameFree) {
-                fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
-                return;
-            }
-            staged_.append(placemark);
+        if (!staged_.add(placemark, renameCounter_)) {
+            fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
+            return;
         }
         const int count = countBefore + 1;
         if (count % 10 == 0)
             app_.ui.processEvents();
         app_.view.setLoadingProgress(progressText_.withCount(count));
-    }
-
-    // An open replaces the document, so only a merge meets the names already in the store.
-    bool isTaken(const QString& name) const
-    {
-        return (merging_ && app_.store.contains(name)) || staged_.contains(name);
     }
 
     void fail(int code, const QString& description) { failure_ = ReaderError{code, description}; }
@@ -230,7 +214,7 @@ private:
     const WaypointRecord blank_ = blankPlacemark();
     WaypointRecord pending_;
     bool coordinatesSeen_ = false;
-    WaypointStore staged_;
+    StagedWaypoints staged_{app_};
     QStringList placelessReports_;
     std::optional<ReaderError> failure_;
     CountedText progressText_{u"Total Waypoints: "};
@@ -240,12 +224,9 @@ void applyCollected(AppContext& app, PlacemarkCollector& collector)
 {
     for (const QString& report : collector.placelessReports())
         app.ui.message(MessageIcon::Information, report);
-    WaypointStore& staged = collector.staged();
-    if (!staged.isEmpty()) {
-        if (app.document.Merging)
-            staged.forEach([&app](const WaypointRecord& waypoint) { app.store.append(waypoint); });
-        else
-            app.store = std::move(staged); // the store was emptied for the new document
+    StagedWaypoints& staged = collector.staged();
+    if (staged.count() > 0) {
+        staged.moveTo(app.store);
         app.document.CurrentIndex = 1;
     }
     app.renameCounters.kml = collector.renameCounter();

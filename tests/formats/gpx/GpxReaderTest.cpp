@@ -623,10 +623,10 @@ TEST_F(GpxReaderTest, AFileThatIsNotWellFormedChangesNothing)
     EXPECT_EQ(ui.lastMessage(),
               (Message{"Wayquill Editor", MessageIcon::Warning, MessageButtons::Ok,
                        "Your GPX Document failed to load due to the following error.\r\n"
-                       "Error #: 3: Opening and ending tag mismatch.\r\n"
+                       "Error #: 7: Mismatched tag.\r\n"
                        "Line #: 4\r\n"
-                       "Line Position: 44\r\n"
-                       "Position In File: 186\r\n"
+                       "Line Position: 41\r\n"
+                       "Position In File: 183\r\n"
                        "Source Text:   <wpt lat=\"50\" lon=\"8\"><name>Unclosed</wpt>\r\n"
                        "Document URL: "
                            + path}));

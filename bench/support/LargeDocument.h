@@ -4,12 +4,14 @@
 
 #include "context/AppContext.h"
 
+#include <QString>
+
 namespace wq::bench {
 
-// The largest document the program holds.
-inline constexpr int kWaypointCount = 32767;
+// The largest document the program takes: 32767 waypoints with addresses, phones, proximity
+// alerts and descriptions, about 31 MiB as GPX.
+inline constexpr int kLargestDocument = 32767;
 
-// Waypoint i of it, with an address, a phone, a proximity alert and a description.
 inline WaypointRecord generatedWaypoint(int i)
 {
     WaypointRecord r;
@@ -18,7 +20,7 @@ inline WaypointRecord generatedWaypoint(int i)
     r.Longitude = QString::number(-170.0 + (i % 34000) * 0.01, 'f', 6);
     r.Elevation = QString::number(i % 900, 'f', 2);
     r.Description = QStringLiteral("Open 9 to 5 & late on Fridays; parking on the <north> side. "
-                                   "Caf\u00e9 upstairs.");
+                                   "Café upstairs.");
     r.Symbol = QStringLiteral("Restaurant");
     r.StreetAddress1 = QStringLiteral("%1 High Street").arg(i % 300 + 1);
     r.City = QStringLiteral("Canterbury");
@@ -28,6 +30,15 @@ inline WaypointRecord generatedWaypoint(int i)
     r.Phone = QStringLiteral("01227 %1").arg(100000 + i);
     r.Proximity = QStringLiteral("250.0");
     return r;
+}
+
+// Fills the store with the largest document, every waypoint selected for output.
+inline void fillWithLargestDocument(AppContext& app)
+{
+    for (int i = 0; i < kLargestDocument; ++i)
+        app.store.append(generatedWaypoint(i));
+    app.document.WaypointCount = qint16(kLargestDocument);
+    app.document.SelectedCount = qint16(kLargestDocument);
 }
 
 // A document of its own, answering no questions.

@@ -420,7 +420,11 @@ private:
     void readPhoneNumber(QStringView text, const QXmlStreamAttributes& attributes)
     {
         const QString number = text.trimmed().toString();
-        const bool blanks = number.size() != text.size();
+        // The dots the writer appends for a Nüvi 6xx end in a blank, which goes with them.
+        QStringView written = text;
+        if (undoCutsDots(reading_.inputDevice) && written.endsWith(kDeviceDots))
+            written.chop(1);
+        const bool blanks = number.size() != written.size();
         for (const QXmlStreamAttribute& attribute : attributes) {
             if (attribute.name() != u"Category")
                 continue;

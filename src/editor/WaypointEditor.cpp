@@ -1,6 +1,7 @@
 #include "editor/WaypointEditor.h"
 
 #include "context/WaypointOperations.h"
+#include "text/CoordinateRange.h"
 #include "text/NumberText.h"
 
 #include <cmath>
@@ -173,8 +174,7 @@ bool WaypointEditor::validateCoordinate(int box)
 {
     const bool latitude = box == Box::Latitude;
     const std::optional<double> value = parseLocaleNumber(widgets_.boxText(box), decimalSymbol());
-    const bool inRange = value
-        && (latitude ? (*value >= -90 && *value <= 90) : (*value > -180 && *value < 180));
+    const bool inRange = value && (latitude ? latitudeInRange(*value) : longitudeInRange(*value));
     QVariant& field = latitude ? app_.CurrentWaypoint.Latitude : app_.CurrentWaypoint.Longitude;
     if (inRange) {
         field = formatCoordinate(*value, decimalSymbol());

@@ -100,6 +100,7 @@ TEST_F(WaypointEditorTest, CoordinateBounds)
         {0, " 12.5 ", false, "12.500000"},  {1, "179.999999", false, "179.999999"},
         {1, "180", true, "179.999999"},     {1, "-180", true, "179.999999"},
         {1, "", true, "179.999999"},        {1, "-179.999999", false, "-179.999999"},
+        {1, "179.9999996", true, "-179.999999"}, // held as 180.000000
     };
     for (const Case& c : cases) {
         ui.messages.clear();

@@ -5,6 +5,7 @@
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "formats/gpx/DeviceProfiles.h"
+#include "text/CoordinateRange.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/TextHash.h"
@@ -458,7 +459,7 @@ private:
     bool readLongitude(QStringView text)
     {
         const double value = leadingNumber(text);
-        if (!(value > -180.0 && value < 180.0))
+        if (!longitudeInRange(value))
             return fail(kLongitudeError, QStringLiteral("Encountered <Wpt Lon=\"") + text.toString()
                                              + QStringLiteral("\"/>"));
         pending_.Longitude = storedCoordinate(text);
@@ -468,7 +469,7 @@ private:
     bool readLatitude(QStringView text)
     {
         const double value = leadingNumber(text);
-        if (!(value >= -90.0 && value <= 90.0))
+        if (!latitudeInRange(value))
             return fail(kLatitudeError, QStringLiteral("Encountered <Wpt Lat=\"") + text.toString()
                                             + QStringLiteral("\"/>"));
         pending_.Latitude = storedCoordinate(text);

@@ -190,6 +190,7 @@ TEST_F(GpxReaderTest, CoordinatesOutOfRangeStopTheReadingWithTheirError)
         {R"(lat="1e999" lon="0")", "Encountered <Wpt Lat=\"1e999\"/>"},
         {R"(lat="0" lon="180")", "Encountered <Wpt Lon=\"180\"/>"},
         {R"(lat="0" lon="-180")", "Encountered <Wpt Lon=\"-180\"/>"},
+        {R"(lat="0" lon="179.9999996")", "Encountered <Wpt Lon=\"179.9999996\"/>"},
         {R"(lat="0" lon="-1e999")", "Encountered <Wpt Lon=\"-1e999\"/>"},
         // The attribute that stands first is checked first.
         {R"(lat="100" lon="200")", "Encountered <Wpt Lat=\"100\"/>"},

@@ -10,6 +10,7 @@
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsForm.h"
+#include "ui/WindowInvariants.h"
 
 #include <QAction>
 #include <QApplication>
@@ -355,6 +356,38 @@ TEST_F(MainWindowTest, CsvAndKmlDocumentsAreReadOnlySoSaveActsAsSaveAs)
         // The menu item is disabled for a read-only document; the command behind it saves as.
         SaveDocument(app);
         EXPECT_EQ(ui.saveRequests.size(), before + 1) << name;
+    }
+}
+
+TEST_F(MainWindowTest, ACancelledOrFailedOpenBringsTheDocumentBackReadOnlyAndChanged)
+{
+    const QByteArray csv = "-0.1,51.5,\"Tower\",\"By the river\"\r\n";
+    writeFile("notes.csv", csv);
+    writeFile("broken.gpx", "<gpx><wpt");
+    for (const std::optional<OpenDialogResult>& answer :
+         {std::optional<OpenDialogResult>(), std::optional(OpenDialogResult{path("broken.gpx"), false})}) {
+        SCOPED_TRACE(answer ? "failed" : "cancelled");
+        window.openFile(path("notes.csv"));
+        ASSERT_TRUE(app.document.ReadOnly);
+        ASSERT_TRUE(app.document.Changed) << "a CSV document opens changed";
+
+        ui.answers = {Answer::No};
+        ui.openAnswers.push_back(answer);
+        window.openAction()->trigger();
+        EXPECT_EQ(app.document.FileName, path("notes.csv"));
+        EXPECT_TRUE(app.document.ReadOnly);
+        EXPECT_TRUE(app.document.Changed);
+        EXPECT_FALSE(enabled(Control::Save));
+        EXPECT_EQ(test::brokenInvariants(window), QStringList());
+
+        // Saving asks for a new name; the source stays as it is.
+        ui.saveAnswers.push_back(std::nullopt);
+        const size_t asked = ui.saveRequests.size();
+        SaveDocument(app);
+        EXPECT_EQ(ui.saveRequests.size(), asked + 1);
+        EXPECT_EQ(test::contentOf(path("notes.csv")), csv);
+        // The next round opens the CSV again over this changed document.
+        ui.answers = {Answer::No};
     }
 }
 

@@ -262,8 +262,17 @@ void WaypointEditor::renameTo(const QString& newName)
     WaypointRecord& w = app_.CurrentWaypoint;
     app_.view.renameTreeNode(w.Name, newName);
     w.NodeColour = kColourRed;
+    const bool wasSelected = w.Selected;
     w.Selected = true;
     CommitWaypoint(app_, w, newName);
+    // A renamed waypoint is selected for output: its node and the count follow the record.
+    if (!wasSelected) {
+        DocumentState& doc = app_.document;
+        ++doc.SelectedCount;
+        app_.view.setNodeChecked(newName, true);
+        app_.view.setRootChecked(doc.SelectedCount == doc.WaypointCount);
+        app_.view.updateStatus();
+    }
     widgets_.setBoxText(Box::Name, w.Name);
 }
 

@@ -460,6 +460,13 @@ void MainWindow::setNodeChecked(const QString& name, bool checked)
     }
 }
 
+std::optional<bool> MainWindow::isNodeChecked(const QString& name) const
+{
+    if (const QTreeWidgetItem* item = node(name))
+        return item->checkState(0) == Qt::Checked;
+    return std::nullopt;
+}
+
 void MainWindow::setRootChecked(bool checked)
 {
     if (root_) {

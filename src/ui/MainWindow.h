@@ -65,6 +65,7 @@ public:
     void removeTreeNode(const QString& name) override;
     void selectTreeNode(const QString& name) override;
     void setNodeChecked(const QString& name, bool checked) override;
+    std::optional<bool> isNodeChecked(const QString& name) const override;
     void setRootChecked(bool checked) override;
     void scrollToFirstWaypoint() override;
     void renameTreeNode(const QString& oldName, const QString& newName) override;

@@ -391,6 +391,30 @@ TEST_F(MainWindowTest, ACancelledOrFailedOpenBringsTheDocumentBackReadOnlyAndCha
     }
 }
 
+TEST_F(MainWindowTest, RenamingAnUntickedWaypointTicksAndCountsItAndDeleteCountsFromTheNode)
+{
+    load({"A", "B", "C"});
+    nodeAt(1)->setCheckState(0, Qt::Unchecked);
+    window.tree().setCurrentItem(nodeAt(1));
+    ASSERT_EQ(app.CurrentWaypoint.Name, "B");
+    window.editor().box(3)->setText("B2");
+    window.validateUserInput();
+    EXPECT_EQ(nodeAt(1)->text(0), "B2");
+    EXPECT_EQ(nodeAt(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(root()->checkState(0), Qt::Checked);
+    EXPECT_EQ(app.document.SelectedCount, 3);
+    EXPECT_EQ(caption(), "3 Waypoints currently selected for output. (3 waypoints in total).");
+    EXPECT_EQ(test::brokenInvariants(window), QStringList());
+
+    nodeAt(2)->setCheckState(0, Qt::Unchecked);
+    window.tree().setCurrentItem(nodeAt(2));
+    ui.answers = {Answer::Ok};
+    DeleteCurrentWaypoint(app);
+    EXPECT_EQ(nodeTexts(), (QStringList{"A", "B2"}));
+    EXPECT_EQ(app.document.SelectedCount, 2);
+    EXPECT_EQ(test::brokenInvariants(window), QStringList());
+}
+
 TEST_F(MainWindowTest, MergeCancelledLeavesNameAndChangedFlag)
 {
     saveNewDocumentAs("merge.gpx");

@@ -119,6 +119,11 @@ void ShowCurrentWaypoint(AppContext& app)
     app.view.showWaypoint(app.CurrentWaypoint);
 }
 
+bool hasCurrentWaypoint(const AppContext& app)
+{
+    return app.document.CurrentIndex >= 1 && app.document.CurrentIndex <= app.store.count();
+}
+
 void BuildTree(AppContext& app, bool sorted)
 {
     DocumentState& doc = app.document;

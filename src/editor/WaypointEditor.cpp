@@ -141,6 +141,9 @@ void WaypointEditor::boxGotFocus(int box)
 
 bool WaypointEditor::validateBox(int box)
 {
+    // Without a current waypoint there is nothing to validate into.
+    if (!hasCurrentWaypoint(app_))
+        return false;
     switch (box) {
     case Box::Latitude:
     case Box::Longitude:
@@ -294,7 +297,7 @@ void WaypointEditor::validateLink()
 
 void WaypointEditor::validateUserInput()
 {
-    if (app_.document.CurrentIndex == 0)
+    if (!hasCurrentWaypoint(app_))
         return;
     for (int box : kCommitOrder)
         validateBox(box);

@@ -411,7 +411,7 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
         tree_->scrollToItem(first);
     }
     tree_->show();
-    editor_->setEnabled(true);
+    editor_->setEnabled(hasCurrentWaypoint(app_));
 }
 
 QTreeWidgetItem* MainWindow::node(const QString& name) const
@@ -514,7 +514,8 @@ void MainWindow::setLoadingProgress(const QString& text)
 void MainWindow::setEnabled(Control control, bool on)
 {
     switch (control) {
-    case Control::EditorFrame: editor_->setEnabled(on); return;
+    // The editor is only ever enabled for a current waypoint, whose boxes it edits.
+    case Control::EditorFrame: editor_->setEnabled(on && hasCurrentWaypoint(app_)); return;
     case Control::Tree: tree_->setEnabled(on); return;
     default: actions_[control]->setEnabled(on); return;
     }

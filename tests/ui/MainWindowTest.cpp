@@ -6,6 +6,7 @@
 #include "support/TemporaryFiles.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
+#include "ui/EditorBinding.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
@@ -413,6 +414,26 @@ TEST_F(MainWindowTest, RenamingAnUntickedWaypointTicksAndCountsItAndDeleteCounts
     EXPECT_EQ(nodeTexts(), (QStringList{"A", "B2"}));
     EXPECT_EQ(app.document.SelectedCount, 2);
     EXPECT_EQ(test::brokenInvariants(window), QStringList());
+}
+
+TEST_F(MainWindowTest, WithNothingToGoBackToTheEditorStaysDisabledAndItsBoxesValidateNothing)
+{
+    writeFile("broken.gpx", "<gpx><wpt");
+    writeFile("far.gpx", "<gpx><wpt lat=\"95\" lon=\"0\"><name>Far</name></wpt></gpx>");
+    for (const char* name : {"", "broken.gpx", "far.gpx"}) {
+        SCOPED_TRACE(name);
+        ui.openAnswers.push_back(*name ? std::optional(OpenDialogResult{path(name), false}) : std::nullopt);
+        window.openAction()->trigger();
+        EXPECT_FALSE(app.document.Loaded);
+        EXPECT_FALSE(window.editor().isEnabled());
+        EXPECT_EQ(test::brokenInvariants(window), QStringList());
+    }
+    ui.messages.clear();
+    window.editor().box(3)->setText("Typed");
+    EXPECT_FALSE(window.editor().rules()->rules().validateBox(Box::Name));
+    window.validateUserInput();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(app.store.isEmpty());
 }
 
 TEST_F(MainWindowTest, MergeCancelledLeavesNameAndChangedFlag)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "context/WaypointOperations.h"
+#include "ui/EditorFrame.h"
 #include "ui/MainWindow.h"
 
 #include <QStringList>
@@ -41,6 +43,9 @@ inline QStringList brokenInvariants(MainWindow& window)
         && (root->checkState(0) == Qt::Checked) != (tickedNodes == nodes.size()))
         broken << QStringLiteral("root ticked %1 with %2 of %3 nodes ticked")
                       .arg(root->checkState(0) == Qt::Checked).arg(tickedNodes).arg(nodes.size());
+    if (window.editor().isEnabled() != hasCurrentWaypoint(app))
+        broken << QStringLiteral("editor enabled %1, current waypoint %2 of %3")
+                      .arg(window.editor().isEnabled()).arg(doc.CurrentIndex).arg(app.store.count());
     return broken;
 }
 

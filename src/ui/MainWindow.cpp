@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -130,6 +132,11 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     buildCommands();
     connectTree();
     editor_->attachRules(app_, tree_);
+    // Shift+Ins and Shift+Del are the Edit menu's, also in the boxes, which would paste and cut.
+    for (QWidget* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+    for (QWidget* box : findChildren<QTextEdit*>())
+        box->installEventFilter(this);
 
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
@@ -239,7 +246,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         scrollToFirstWaypoint();
         return true;
     }
+    // A box that claimed these keys (ShortcutOverride) would keep the menu's shortcut from
+    // firing; when the menu command is disabled, the key does nothing in the box either.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && isEditMenuKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::isEditMenuKey(const QKeyEvent& event)
+{
+    const QKeyCombination keys = event.keyCombination();
+    return keys == QKeyCombination(Qt::SHIFT, Qt::Key_Insert) || keys == QKeyCombination(Qt::SHIFT, Qt::Key_Delete);
 }
 
 // The only change the user can make to a node is its check box.

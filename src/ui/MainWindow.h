@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMimeData;
 class QProgressBar;
@@ -102,6 +103,7 @@ private:
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
+    static bool isEditMenuKey(const QKeyEvent& event);
 
     std::unique_ptr<DialogAnswers> answers_;
     AppContext app_;

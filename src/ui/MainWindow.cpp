@@ -536,9 +536,20 @@ void MainWindow::setEnabled(Control control, bool on)
     switch (control) {
     // The editor is only ever enabled for a current waypoint, whose boxes it edits.
     case Control::EditorFrame: editor_->setEnabled(on && hasCurrentWaypoint(app_)); return;
-    case Control::Tree: tree_->setEnabled(on); return;
+    case Control::Tree: setTreeEnabled(on); return;
     default: actions_[control]->setEnabled(on); return;
     }
+}
+
+// Qt passes the focus of a widget that is disabled on to the next one, the Sort button, where the
+// keyboard user's next Space would sort; the tree takes it back when it is enabled again.
+void MainWindow::setTreeEnabled(bool on)
+{
+    if (!on && focusWidget() == tree_)
+        treeLentFocus_ = true;
+    tree_->setEnabled(on);
+    if (on && std::exchange(treeLentFocus_, false))
+        tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::setCoordinatesLocked(bool locked)

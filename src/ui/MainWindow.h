@@ -104,6 +104,7 @@ private:
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
     static bool isEditMenuKey(const QKeyEvent& event);
+    void setTreeEnabled(bool on);
 
     std::unique_ptr<DialogAnswers> answers_;
     AppContext app_;
@@ -124,6 +125,7 @@ private:
     QAction* about_ = nullptr;
     QAction* contents_ = nullptr;
     bool applyingGeometry_ = false;
+    bool treeLentFocus_ = false;
 };
 
 } // namespace wq

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -103,6 +104,21 @@ TEST_F(KeyboardTest, ShiftInsAndShiftDelRunTheEditMenuInEveryBoxInsteadOfPasting
     EXPECT_EQ(ui.messages.size(), shown);
     QTest::keyClick(editor.box(3), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor.box(3)->text(), "PASTED");
+}
+
+TEST_F(KeyboardTest, TickingANodeFromTheKeyboardLeavesTheFocusInTheTree)
+{
+    QTreeWidget& tree = window.tree();
+    focus(&tree);
+    QTreeWidgetItem* museum = tree.topLevelItem(0)->child(1);
+    tree.setCurrentItem(museum);
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(museum->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(app.document.SelectedCount, 1);
+    EXPECT_TRUE(tree.hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(museum->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), "Harbour") << "not sorted";
 }
 
 } // namespace

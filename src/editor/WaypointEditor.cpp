@@ -426,9 +426,10 @@ void WaypointEditor::undo()
 {
     if (!app_.document.Loaded)
         return;
-    const Answer answer = app_.ui.message(MessageIcon::Question,
-                                          QStringLiteral("Discard any changes to this entry?"),
-                                          MessageButtons::YesNo);
+    // No by default, so that a stray Enter after Esc keeps the edits.
+    const Answer answer = app_.ui.showMessage(Message{kProductCaption, MessageIcon::Question, MessageButtons::YesNo,
+                                                      QStringLiteral("Discard any changes to this entry?"),
+                                                      Answer::No});
     if (answer == Answer::Yes)
         ShowCurrentWaypoint(app_);
 }

@@ -36,6 +36,17 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton qtButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 Answer answerOf(int button)
 {
     switch (button) {
@@ -71,6 +82,8 @@ QStringList QtUserInterface::qtFilters(const QString& filter)
 Answer QtUserInterface::showMessage(const Message& message)
 {
     QMessageBox box(qtIcon(message.icon), message.caption, message.text, qtButtons(message.buttons), owner());
+    if (message.defaultAnswer)
+        box.setDefaultButton(qtButton(*message.defaultAnswer));
     return answerOf(box.exec());
 }
 

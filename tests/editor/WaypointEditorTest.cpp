@@ -403,7 +403,7 @@ TEST_F(WaypointEditorTest, UndoAsksAndShowsTheStoredWaypointOnYes)
     ui.answers.push_back(Answer::No);
     editor.undo();
     EXPECT_EQ(ui.lastMessage(), (Message{kProductCaption, MessageIcon::Question, MessageButtons::YesNo,
-                                         "Discard any changes to this entry?"}));
+                                         "Discard any changes to this entry?", Answer::No}));
     EXPECT_EQ(app.CurrentWaypoint.City, "edited");
 
     ui.answers.push_back(Answer::Yes);

@@ -343,7 +343,7 @@ TEST_P(EditorEndToEndTest, EscapeWithYesShowsTheStoredWaypointAgain)
     EXPECT_EQ(box(8)->text(), "Folkestone") << "No keeps the edits";
     QTest::keyClick(window.editor().phoneBox(0), Qt::Key_Escape);
     const Message question{"Wayquill Editor", MessageIcon::Question, MessageButtons::YesNo,
-                           "Discard any changes to this entry?"};
+                           "Discard any changes to this entry?", Answer::No};
     EXPECT_EQ(ui.messages, (std::vector<Message>{question, question}));
     EXPECT_EQ(box(8)->text(), "Dover");
     EXPECT_EQ(window.editor().phoneBox(0)->text(), "01304 123456");

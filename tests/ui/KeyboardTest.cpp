@@ -3,15 +3,18 @@
 #include "ui/EditorBinding.h"
 #include "ui/EditorFrame.h"
 #include "ui/MainWindow.h"
+#include "ui/QtUserInterface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,33 @@ TEST_F(KeyboardTest, TickingANodeFromTheKeyboardLeavesTheFocusInTheTree)
     QTest::keyClick(&tree, Qt::Key_Space);
     EXPECT_EQ(museum->checkState(0), Qt::Checked);
     EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), "Harbour") << "not sorted";
+}
+
+// The real message box: a stray Enter after Esc answers No and keeps the edits.
+TEST(UndoQuestionTest, EnterAfterEscapeKeepsTheEdits)
+{
+    QTemporaryDir dir;
+    const QString path = test::writeFile(QDir(dir.path()).filePath("poi.gpx"), kTwoWaypoints);
+    QtUserInterface ui;
+    MainWindow window(ui);
+    window.show();
+    window.openFile(path);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* city = window.editor().box(8);
+    city->setFocus();
+    QTest::keyClicks(city, "Dover");
+
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(city, Qt::Key_Escape);
+    EXPECT_EQ(asked, "Discard any changes to this entry?");
+    EXPECT_EQ(city->text(), "Dover");
 }
 
 } // namespace

@@ -112,7 +112,7 @@ void WaypointEditor::markLink(bool exists)
 bool WaypointEditor::keyPress(int box, int key)
 {
     app_.document.Changed = true;
-    if (key == KeyCode::CtrlC || key == KeyCode::CtrlV)
+    if (isEditingKey(key))
         return true;
     if (key == KeyCode::Enter) {
         validateBox(box);

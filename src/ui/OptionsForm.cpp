@@ -88,6 +88,9 @@ OptionsForm::OptionsForm(AppContext& app, SettingsStorage& storage, FileAssociat
     model_.load();
     sync();
     connectControls();
+    // The dialog opens on the general help: a control that shows its own help on getting the
+    // focus (the device list, first in the tab order) must not have it at the start.
+    CancelButton->setFocus();
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -187,6 +188,17 @@ TEST_F(OptionsFormTest, FirstRunShowsTheDialogOnceWithoutTheAssociationBox)
 
     showOptionsOnFirstRun(app, storage, nullptr);
     EXPECT_EQ(shownCount, 1);
+}
+
+TEST_F(OptionsFormTest, TheDialogOpensOnTheGeneralHelp)
+{
+    OptionsForm form(app, storage, association, true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::processEvents();
+    EXPECT_EQ(pane(form), shown(HelpTopic::General));
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "CancelButton"));
 }
 
 // Every caption fits its control; the picture of the dialog is kept in the documentation.

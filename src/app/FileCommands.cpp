@@ -397,6 +397,7 @@ bool SaveDocumentAs(AppContext& app)
     request.title = QStringLiteral("Save AS");
     request.filter = QStringLiteral("All files (*.*)|*.*|GPX files (*.gpx)|*.gpx|XML files (*.xml)|*.xml");
     request.filterIndex = 2;
+    request.defaultSuffix = QStringLiteral("gpx");
     const std::optional<QString> chosen = app.ui.askSaveFile(request);
     if (!chosen)
         return false;

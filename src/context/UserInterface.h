@@ -52,6 +52,9 @@ struct SaveDialogRequest {
     QString filter;
     int filterIndex = 1;
     QString fileName;
+    // Without the dot; a name typed without an extension gets the chosen filter's, or this one
+    // where the filter names none.
+    QString defaultSuffix;
 };
 
 // Everything the program asks of, or tells, the person in front of it goes through here:

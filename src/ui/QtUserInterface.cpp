@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,6 +81,16 @@ QStringList QtUserInterface::qtFilters(const QString& filter)
     return filters;
 }
 
+QString QtUserInterface::withFilterSuffix(const QString& path, const QString& qtFilter, const QString& fallback)
+{
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)\\b"));
+    const QRegularExpressionMatch match = firstPattern.match(qtFilter);
+    const QString suffix = match.hasMatch() ? match.captured(1) : fallback;
+    return suffix.isEmpty() ? path : path + QLatin1Char('.') + suffix;
+}
+
 Answer QtUserInterface::showMessage(const Message& message)
 {
     QMessageBox box(qtIcon(message.icon), message.caption, message.text, qtButtons(message.buttons), owner());
@@ -137,7 +149,8 @@ std::optional<QString> QtUserInterface::askSaveFile(const SaveDialogRequest& req
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    // Qt's own default suffix would not follow the filter the user picks.
+    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter(), request.defaultSuffix);
 }
 
 void QtUserInterface::beep()

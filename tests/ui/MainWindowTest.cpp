@@ -356,7 +356,8 @@ TEST_F(MainWindowTest, CsvAndKmlDocumentsAreReadOnlySoSaveActsAsSaveAs)
         const size_t before = ui.saveRequests.size();
         // The menu item is disabled for a read-only document; the command behind it saves as.
         SaveDocument(app);
-        EXPECT_EQ(ui.saveRequests.size(), before + 1) << name;
+        ASSERT_EQ(ui.saveRequests.size(), before + 1) << name;
+        EXPECT_EQ(ui.saveRequests.back().defaultSuffix, "gpx");
     }
 }
 

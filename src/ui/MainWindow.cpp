@@ -9,6 +9,7 @@
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/OptionsForm.h"
+#include "ui/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,7 +120,7 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     setWindowIcon(programIcon());
     setAcceptDrops(true);
 
-    auto* central = new QWidget(this);
+    auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(6);
@@ -126,7 +128,7 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     editor_->setEnabled(false);
     layout->addWidget(buildTreeSide(), 1);
     layout->addWidget(editor_);
-    setCentralWidget(central);
+    setCentralWidget(scrollingContainer(central, this));
 
     buildMenus();
     buildCommands();
@@ -144,7 +146,6 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     timer_->start();
 
     resize(kNormalSize);
-    applyGeometryRule();
 }
 
 MainWindow::~MainWindow() = default;
@@ -295,32 +296,29 @@ void MainWindow::showOptionsDialog()
     wq::showOptionsDialog(app_, this);
 }
 
-void MainWindow::applyGeometryRule()
+void MainWindow::placeOnScreen(const QRect& available)
 {
-    if (applyingGeometry_ || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    applyingGeometry_ = true;
-    if (size() != kNormalSize)
-        resize(kNormalSize);
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-    }
-    applyingGeometry_ = false;
+    placedWithFrame_ = frameMarginsOf(*this);
+    setGeometry(fittedGeometry(kNormalSize, *placedWithFrame_, available));
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    applyGeometryRule();
+    QMainWindow::showEvent(event);
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!placedWithFrame_ && normal && screen())
+        placeOnScreen(screen()->availableGeometry());
 }
 
-void MainWindow::changeEvent(QEvent* event)
+// The window manager tells the frame it draws around the window only once the window is up. A
+// placement made without it is made again, once, so that the title bar does not push the window
+// past the bottom of the screen.
+void MainWindow::moveEvent(QMoveEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        applyGeometryRule();
+    QMainWindow::moveEvent(event);
+    if (placedWithFrame_ && placedWithFrame_->isNull() && !frameMarginsOf(*this).isNull()
+        && windowState() == Qt::WindowNoState && screen())
+        placeOnScreen(screen()->availableGeometry());
 }
 
 void MainWindow::onTimer()

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMap>
 #include <QMainWindow>
+#include <QMargins>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -27,7 +29,7 @@ class LoadingForm;
 class MainWindow : public QMainWindow, public DocumentView {
     Q_OBJECT
 public:
-    // Normal-state size: 14895 x 10875 twips.
+    // Normal size: 14895 x 10875 twips.
     static constexpr QSize kNormalSize{993, 725};
     static constexpr int kEventsEveryNodes = 150;
 
@@ -53,8 +55,10 @@ public:
     // The options dialog, owned by this window: shown on the first run of a version and by
     // Tools|Options.
     void showOptionsDialog();
-    // Centres the window at its fixed size unless it is minimised or maximised.
-    void applyGeometryRule();
+    // Places the window at its normal size, centred on a screen whose free area is `available`,
+    // or as large as fits there when the screen is smaller, the content then scrolling. Done when
+    // the window is first shown; the user may resize it afterwards, the tree taking the room.
+    void placeOnScreen(const QRect& available);
     // The once-a-second refresh: status line and the blink of a missing link.
     void onTimer();
 
@@ -80,8 +84,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,7 +128,8 @@ private:
     QAction* options_ = nullptr;
     QAction* about_ = nullptr;
     QAction* contents_ = nullptr;
-    bool applyingGeometry_ = false;
+    // The frame the window was placed with; empty until it is placed.
+    std::optional<QMargins> placedWithFrame_;
     bool treeLentFocus_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "context/AppContext.h"
 #include "context/Settings.h"
 #include "shell/FileAssociation.h"
+#include "ui/ScreenFit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlockFormat>
@@ -91,8 +93,7 @@ OptionsForm::OptionsForm(AppContext& app, SettingsStorage& storage, FileAssociat
     // The dialog opens on the general help: a control that shows its own help on getting the
     // focus (the device list, first in the tab order) must not have it at the start.
     CancelButton->setFocus();
-    adjustSize();
-    setFixedSize(sizeHint());
+    setFixedSize(content_->sizeHint());
 }
 
 void OptionsForm::buildControls()
@@ -147,9 +148,13 @@ void OptionsForm::buildControls()
     txtHelpText->setPalette(palette);
     showHelp(QStringLiteral("This is where help will appear. Mouseover options to the left\r\n"));
 
-    auto* columns = new QHBoxLayout(this);
+    content_ = new QWidget;
+    auto* columns = new QHBoxLayout(content_);
     columns->addLayout(buildLeftColumn());
     columns->addWidget(txtHelpText);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(scrollingContainer(content_, this));
 }
 
 QLayout* OptionsForm::buildLeftColumn()
@@ -278,7 +283,14 @@ void OptionsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        placeOnScreen(screen->availableGeometry());
+}
+
+void OptionsForm::placeOnScreen(const QRect& available)
+{
+    const QRect geometry = fittedGeometry(content_->sizeHint(), frameMarginsOf(*this), available);
+    setFixedSize(geometry.size());
+    setGeometry(geometry);
 }
 
 void OptionsForm::sync()

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -160,24 +162,42 @@ TEST_F(MainWindowTest, MenusWithCaptionsShortcutsAndStartEnabling)
     EXPECT_EQ(window.sortButton().toolTip(), "Sorts the Treeview - can be slow...");
 }
 
-TEST_F(MainWindowTest, NormalStateKeepsItsFixedSize)
+TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmallerThanItsLayout)
 {
     window.show();
-    EXPECT_EQ(window.size(), QSize(993, 725));
-    window.resize(600, 400);
-    EXPECT_EQ(window.size(), QSize(993, 725));
-
-    // A resize() call would itself end the maximised state, so the platform's maximised
-    // geometry is what shows that the rule leaves a maximised window alone.
-    window.showMaximized();
     QApplication::processEvents();
-    ASSERT_TRUE(window.isMaximized());
-    EXPECT_EQ(window.frameGeometry().size(), window.screen()->availableGeometry().size());
-    EXPECT_NE(window.size(), QSize(993, 725));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 
-    window.showNormal();
+    auto* content = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(content, nullptr);
+    const QSize frame = window.frameGeometry().size() - window.size();
+    struct Screen {
+        QRect available;
+        bool scrolls;
+    };
+    // A large screen; 1024 x 700 under a panel; 1600 x 1000 at twice the scale.
+    for (const Screen& s : {Screen{QRect(0, 0, 1920, 1080), false}, Screen{QRect(0, 24, 1024, 676), false},
+                            Screen{QRect(0, 0, 800, 500), true}}) {
+        SCOPED_TRACE(s.available.height());
+        window.placeOnScreen(s.available);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.available.contains(window.frameGeometry()));
+        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size() - frame));
+        EXPECT_EQ(content->horizontalScrollBar()->isVisible(), s.scrolls);
+        EXPECT_EQ(content->verticalScrollBar()->isVisible(), s.scrolls);
+    }
+
+    // The user may resize the window; the tree takes the room.
+    window.placeOnScreen(QRect(0, 0, 1920, 1080));
     QApplication::processEvents();
-    EXPECT_EQ(window.size(), QSize(993, 725));
+    const int treeWidth = window.tree().width();
+    const int editorWidth = window.editor().width();
+    window.resize(1193, 825);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(1193, 825));
+    EXPECT_EQ(window.tree().width(), treeWidth + 200);
+    EXPECT_EQ(window.editor().width(), editorWidth);
+    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(MainWindowTest, TreeMirrorsTheStoreWithDuplicatesGreyAndTheRootUnchecked)

@@ -7,6 +7,7 @@ wayquill_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
+  fonts-dejavu-core fonts-liberation
 )
 
 wayquill_install_missing() {

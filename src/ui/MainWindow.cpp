@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -247,6 +249,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         scrollToFirstWaypoint();
         return true;
     }
+    if (watched == tree_->viewport() && event->type() == QEvent::ToolTip)
+        return showNodeToolTip(static_cast<QHelpEvent&>(*event));
     // A box that claimed these keys (ShortcutOverride) would keep the menu's shortcut from
     // firing; when the menu command is disabled, the key does nothing in the box either.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
@@ -255,6 +259,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A waypoint's node shows its whole name, which the tree may be too narrow for; elsewhere the
+// tree shows its own tooltip.
+bool MainWindow::showNodeToolTip(const QHelpEvent& event)
+{
+    const QTreeWidgetItem* item = tree_->itemAt(event.pos());
+    if (!item || item == root_)
+        return false;
+    QToolTip::showText(event.globalPos(), item->text(0), tree_->viewport(), tree_->visualItemRect(item));
+    return true;
 }
 
 bool MainWindow::isEditMenuKey(const QKeyEvent& event)

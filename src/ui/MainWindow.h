@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QHelpEvent;
 class QKeyEvent;
 class QLabel;
 class QMimeData;
@@ -108,6 +109,7 @@ private:
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
     static bool isEditMenuKey(const QKeyEvent& event);
+    bool showNodeToolTip(const QHelpEvent& event);
     void setTreeEnabled(bool on);
 
     std::unique_ptr<DialogAnswers> answers_;

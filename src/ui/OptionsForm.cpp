@@ -2,6 +2,7 @@
 
 #include "context/AppContext.h"
 #include "context/Settings.h"
+#include "options/HelpTexts.h"
 #include "shell/FileAssociation.h"
 #include "ui/ScreenFit.h"
 
@@ -23,9 +24,12 @@
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void initProgramResources()
@@ -52,6 +56,21 @@ const char* const kCheckCaptions[kOptionCheckCount] = {
 };
 
 constexpr int kHelpPaneWidth = 380;
+
+// The height of the longest help text in the pane, so that none loses its last lines.
+int tallestHelpText(const QFont& font, int width)
+{
+    qreal tallest = 0;
+    // The topics run from General to Cancel.
+    for (int topic = 0; topic <= int(HelpTopic::Cancel); ++topic) {
+        QTextDocument text;
+        text.setDefaultFont(font);
+        text.setPlainText(helpText(HelpTopic(topic)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        text.setTextWidth(width);
+        tallest = std::max(tallest, text.size().height());
+    }
+    return int(std::ceil(tallest));
+}
 
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name)
@@ -146,6 +165,7 @@ void OptionsForm::buildControls()
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     palette.setColor(QPalette::Text, Qt::blue);
     txtHelpText->setPalette(palette);
+    txtHelpText->setMinimumHeight(tallestHelpText(txtHelpText->font(), kHelpPaneWidth));
     showHelp(QStringLiteral("This is where help will appear. Mouseover options to the left\r\n"));
 
     content_ = new QWidget;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <cstdio>
@@ -64,6 +65,17 @@ QWidget* owner()
     return QApplication::activeWindow();
 }
 
+// Room for the whole title in the window manager's title bar, beside its icon and buttons: a
+// dialog with a short prompt is narrower than its title, and the window manager does not widen it.
+constexpr int kTitleBarControls = 140;
+
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarControls;
+}
+
 } // namespace
 
 QStringList QtUserInterface::qtFilters(const QString& filter)
@@ -102,11 +114,16 @@ Answer QtUserInterface::showMessage(const Message& message)
 std::optional<QString> QtUserInterface::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // The dialog's layout takes its width from the prompt and the box, so the box makes the room.
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setMinimumWidth(titleBarWidth(title));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<OpenDialogResult> QtUserInterface::askOpenFile(const OpenDialogRequest& request)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -198,6 +200,20 @@ TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmalle
     EXPECT_EQ(window.tree().width(), treeWidth + 200);
     EXPECT_EQ(window.editor().width(), editorWidth);
     EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ANodeShowsItsWholeNameAsItsTooltip)
+{
+    const QString longName = "The Old Harbour Master's House and Maritime Museum, Lower Quay";
+    load({"Alpha", longName});
+    window.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = window.tree();
+    const QPoint at = tree.visualItemRect(nodeAt(1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, TreeMirrorsTheStoreWithDuplicatesGreyAndTheRootUnchecked)

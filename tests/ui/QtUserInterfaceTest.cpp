@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +51,23 @@ TEST(QtUserInterfaceTest, SaveAsAddsTheExtensionToANameTypedWithoutOne)
     request.defaultSuffix = "gpx";
     QtUserInterface ui;
     EXPECT_EQ(ui.askSaveFile(request), QDir(dir.path()).filePath("mypois.gpx"));
+}
+
+// The window manager's title bar shows the whole title beside its icon and buttons.
+TEST(QtUserInterfaceTest, TheInputBoxIsWideEnoughForItsTitle)
+{
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        width = dialog->width();
+        dialog->reject();
+    });
+    QtUserInterface ui;
+    EXPECT_EQ(ui.inputBox("New Waypoint Name? ", "Create NEW Waypoint", QString()), std::nullopt);
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_GE(width, QFontMetrics(title).horizontalAdvance("Create NEW Waypoint") + 120);
 }
 
 } // namespace

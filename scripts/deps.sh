@@ -8,6 +8,7 @@ wayquill_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libexpat1-dev
   libxml2-utils gpsbabel
+  fonts-dejavu-core fonts-liberation
 )
 
 wayquill_install_missing() {

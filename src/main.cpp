@@ -8,8 +8,33 @@
 #include "ui/QtUserInterface.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// Said instead of Qt's text about platform plugins when there is no display to show the window on.
+const char kNoDisplayText[] =
+    "Wayquill Editor: the window needs a display (DISPLAY or WAYLAND_DISPLAY), and none could be reached.\n"
+    "Without one, \"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\" still rewrite FILE.\n";
+
+[[noreturn]] void endForWantOfADisplay()
+{
+    std::fputs(kNoDisplayText, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Qt's own messages while the window system starts; the fatal one means no display could be
+// reached, even though one was named.
+QtMessageHandler qtMessageHandler = nullptr;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        endForWantOfADisplay();
+    qtMessageHandler(type, context, text);
+}
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -44,8 +69,13 @@ int main(int argc, char** argv)
     const wq::CommandLine commandLine = wq::parseCommandLine(argumentsOf(argc, argv));
     if (commandLine.unattended() && !displayAvailable())
         return runUnattendedOnTerminal(argc, argv, commandLine);
+    // A platform chosen by name (offscreen, vnc, ...) may need no display.
+    if (!displayAvailable() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        endForWantOfADisplay();
 
+    qtMessageHandler = qInstallMessageHandler(startupMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
     wq::QtUserInterface ui;
     // The window's layout, caption, link-box colour and symbol list.
     wq::MainWindow window(ui);

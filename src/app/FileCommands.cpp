@@ -298,24 +298,28 @@ void OpenDocument(AppContext& app)
     if (busy(app))
         return;
     DocumentState& doc = app.document;
-    QString previous;
+    // The document to go back to when no file is opened: as it is after the save question, which
+    // may have saved it under another name. A read-only document stays read-only, so that Save
+    // cannot write over the file it came from.
+    std::optional<DocumentState> previous;
     if (doc.Loaded && doc.SelectedCount > 0) {
-        previous = doc.FileName;
         if (doc.Changed) {
             app.view.validateUserInput();
             if (!saveQuestionAllowsGoingOn(app))
                 return;
         }
+        previous = doc;
     }
     forgetDocument(app);
     app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
     if (!doc.FileName.isEmpty()) {
         showOpenedDocument(app, doc.WaypointCount > 1);
-    } else if (!previous.isEmpty() && !app.store.isEmpty()) {
-        doc.FileName = previous;
+    } else if (previous && !app.store.isEmpty()) {
+        doc.FileName = previous->FileName;
         doc.Loaded = true;
+        doc.ReadOnly = previous->ReadOnly;
         app.view.setEnabled(Control::Merge, true);
-        doc.Changed = false;
+        doc.Changed = previous->Changed;
         app.view.updateStatus();
     } else {
         closeDocument(app);
@@ -395,6 +399,7 @@ bool SaveDocumentAs(AppContext& app)
     request.title = QStringLiteral("Save AS");
     request.filter = QStringLiteral("All files (*.*)|*.*|GPX files (*.gpx)|*.gpx|XML files (*.xml)|*.xml");
     request.filterIndex = 2;
+    request.defaultSuffix = QStringLiteral("gpx");
     const std::optional<QString> chosen = app.ui.askSaveFile(request);
     if (!chosen)
         return false;

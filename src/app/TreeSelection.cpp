@@ -111,9 +111,11 @@ void RootClicked(AppContext& app)
 
 void NodeClicked(AppContext& app, const QString& tag)
 {
+    // Found before the editor is validated: a new name still in the Name box renames the shown
+    // waypoint, which may be the one clicked; its place in the store stays.
+    const std::optional<int> position = app.store.positionOf(tag.trimmed());
     app.view.validateUserInput();
     CommitWaypoint(app, app.CurrentWaypoint);
-    const std::optional<int> position = app.store.positionOf(tag.trimmed());
     if (!position) {
         app.ui.message(MessageIcon::Critical, QStringLiteral("?Couldn't find ") + tag + QStringLiteral(" in Treeview"),
                        MessageButtons::Ok, QStringLiteral("FATAL INTERNAL ERROR"));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace wq {
 
@@ -39,6 +40,8 @@ public:
     virtual void selectTreeNode(const QString& /*name*/) {}
     // Check boxes of the tree: a waypoint's node, and the root's summary box.
     virtual void setNodeChecked(const QString& /*name*/, bool /*checked*/) {}
+    // Whether the node of that waypoint is checked; nothing without a tree.
+    virtual std::optional<bool> isNodeChecked(const QString& /*name*/) const { return std::nullopt; }
     virtual void setRootChecked(bool /*checked*/) {}
     // Scrolls the first waypoint's node into view.
     virtual void scrollToFirstWaypoint() {}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace wq {
 
@@ -11,10 +12,20 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct Message {
+    Message() = default;
+    Message(QString caption, MessageIcon icon, MessageButtons buttons, QString text,
+            std::optional<Answer> defaultAnswer = std::nullopt)
+        : caption(std::move(caption)), icon(icon), buttons(buttons), text(std::move(text)),
+          defaultAnswer(defaultAnswer)
+    {
+    }
+
     QString caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString text;
+    // The answer Enter gives; empty for the first button's.
+    std::optional<Answer> defaultAnswer;
 
     bool operator==(const Message&) const = default;
 };
@@ -41,6 +52,9 @@ struct SaveDialogRequest {
     QString filter;
     int filterIndex = 1;
     QString fileName;
+    // Without the dot; a name typed without an extension gets the chosen filter's, or this one
+    // where the filter names none.
+    QString defaultSuffix;
 };
 
 // Everything the program asks of, or tells, the person in front of it goes through here:

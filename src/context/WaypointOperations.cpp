@@ -46,8 +46,9 @@ void CommitWaypoint(AppContext& app, WaypointRecord& record, const QString& newN
 bool DeleteWaypoint(AppContext& app, const WaypointRecord& record)
 {
     DocumentState& doc = app.document;
+    // The count follows the node's check box; without a tree, the record's flag says the same.
     const WaypointRecord* stored = app.store.find(record.Name);
-    const bool wasSelected = stored && stored->Selected;
+    const bool wasSelected = app.view.isNodeChecked(record.Name).value_or(stored && stored->Selected);
     app.store.removeKey(record.Name);
     if (doc.CurrentIndex > 1)
         --doc.CurrentIndex;
@@ -55,6 +56,8 @@ bool DeleteWaypoint(AppContext& app, const WaypointRecord& record)
     if (wasSelected)
         --doc.SelectedCount;
     app.view.removeTreeNode(record.Name);
+    // The root sums up the nodes that are left.
+    app.view.setRootChecked(doc.SelectedCount == doc.WaypointCount);
     ShowCurrentWaypoint(app);
     app.view.selectTreeNode(app.CurrentWaypoint.Name);
     doc.Changed = true;
@@ -114,6 +117,11 @@ void ShowCurrentWaypoint(AppContext& app)
         return;
     app.CurrentWaypoint = app.store.at(doc.CurrentIndex);
     app.view.showWaypoint(app.CurrentWaypoint);
+}
+
+bool hasCurrentWaypoint(const AppContext& app)
+{
+    return app.document.CurrentIndex >= 1 && app.document.CurrentIndex <= app.store.count();
 }
 
 void BuildTree(AppContext& app, bool sorted)

@@ -20,6 +20,9 @@ bool CreateWaypoint(AppContext& app, const QString& name = {});
 // and shows it.
 void ShowCurrentWaypoint(AppContext& app);
 
+// Whether a waypoint is current: the one the editor shows and edits.
+bool hasCurrentWaypoint(const AppContext& app);
+
 // Recounts the selection and refills the tree from the store.
 void BuildTree(AppContext& app, bool sorted);
 

@@ -30,9 +30,24 @@ bool boxExists(int box)
     return box >= 0 && box <= Box::Speed && box != 5 && box != 12;
 }
 
+bool isEditingKey(int key)
+{
+    switch (key) {
+    case KeyCode::CtrlA:
+    case KeyCode::CtrlC:
+    case KeyCode::CtrlV:
+    case KeyCode::CtrlX:
+    case KeyCode::CtrlY:
+    case KeyCode::CtrlZ:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool boxAcceptsKey(int box, int key, QChar decimalSymbol)
 {
-    if (key == KeyCode::CtrlC || key == KeyCode::CtrlV)
+    if (isEditingKey(key))
         return true;
     if (isNumberBox(box)) {
         return isDigitKey(key) || key == decimalSymbol.unicode() || key == '-' || key == '+'

@@ -13,11 +13,19 @@ inline constexpr double kFeetPerMetre = 3.28083989501312;
 
 // The key codes the editor boxes see: a character's code, or one of these.
 namespace KeyCode {
+inline constexpr int CtrlA = 1;
 inline constexpr int CtrlC = 3;
 inline constexpr int Backspace = 8;
 inline constexpr int Enter = 13;
 inline constexpr int CtrlV = 22;
+inline constexpr int CtrlX = 24;
+inline constexpr int CtrlY = 25;
+inline constexpr int CtrlZ = 26;
 } // namespace KeyCode
+
+// Select all, copy, paste, cut, undo and redo: they pass every box's filter, and what they
+// bring into a box is judged when the box is validated.
+bool isEditingKey(int key);
 
 // The indices of the editor's boxes (there is no box 5 and no box 12).
 namespace Box {

@@ -1,6 +1,7 @@
 #include "editor/WaypointEditor.h"
 
 #include "context/WaypointOperations.h"
+#include "text/CoordinateRange.h"
 #include "text/NumberText.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ void WaypointEditor::markLink(bool exists)
 bool WaypointEditor::keyPress(int box, int key)
 {
     app_.document.Changed = true;
-    if (key == KeyCode::CtrlC || key == KeyCode::CtrlV)
+    if (isEditingKey(key))
         return true;
     if (key == KeyCode::Enter) {
         validateBox(box);
@@ -140,6 +141,9 @@ void WaypointEditor::boxGotFocus(int box)
 
 bool WaypointEditor::validateBox(int box)
 {
+    // Without a current waypoint there is nothing to validate into.
+    if (!hasCurrentWaypoint(app_))
+        return false;
     switch (box) {
     case Box::Latitude:
     case Box::Longitude:
@@ -173,8 +177,7 @@ bool WaypointEditor::validateCoordinate(int box)
 {
     const bool latitude = box == Box::Latitude;
     const std::optional<double> value = parseLocaleNumber(widgets_.boxText(box), decimalSymbol());
-    const bool inRange = value
-        && (latitude ? (*value >= -90 && *value <= 90) : (*value > -180 && *value < 180));
+    const bool inRange = value && (latitude ? latitudeInRange(*value) : longitudeInRange(*value));
     QVariant& field = latitude ? app_.CurrentWaypoint.Latitude : app_.CurrentWaypoint.Longitude;
     if (inRange) {
         field = formatCoordinate(*value, decimalSymbol());
@@ -262,8 +265,17 @@ void WaypointEditor::renameTo(const QString& newName)
     WaypointRecord& w = app_.CurrentWaypoint;
     app_.view.renameTreeNode(w.Name, newName);
     w.NodeColour = kColourRed;
+    const bool wasSelected = w.Selected;
     w.Selected = true;
     CommitWaypoint(app_, w, newName);
+    // A renamed waypoint is selected for output: its node and the count follow the record.
+    if (!wasSelected) {
+        DocumentState& doc = app_.document;
+        ++doc.SelectedCount;
+        app_.view.setNodeChecked(newName, true);
+        app_.view.setRootChecked(doc.SelectedCount == doc.WaypointCount);
+        app_.view.updateStatus();
+    }
     widgets_.setBoxText(Box::Name, w.Name);
 }
 
@@ -285,7 +297,7 @@ void WaypointEditor::validateLink()
 
 void WaypointEditor::validateUserInput()
 {
-    if (app_.document.CurrentIndex == 0)
+    if (!hasCurrentWaypoint(app_))
         return;
     for (int box : kCommitOrder)
         validateBox(box);
@@ -414,9 +426,10 @@ void WaypointEditor::undo()
 {
     if (!app_.document.Loaded)
         return;
-    const Answer answer = app_.ui.message(MessageIcon::Question,
-                                          QStringLiteral("Discard any changes to this entry?"),
-                                          MessageButtons::YesNo);
+    // No by default, so that a stray Enter after Esc keeps the edits.
+    const Answer answer = app_.ui.showMessage(Message{kProductCaption, MessageIcon::Question, MessageButtons::YesNo,
+                                                      QStringLiteral("Discard any changes to this entry?"),
+                                                      Answer::No});
     if (answer == Answer::Yes)
         ShowCurrentWaypoint(app_);
 }

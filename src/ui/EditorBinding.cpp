@@ -40,10 +40,15 @@ private:
 
 int editorKeyCode(const QKeyEvent& event)
 {
-    if (event.matches(QKeySequence::Copy))
-        return KeyCode::CtrlC;
-    if (event.matches(QKeySequence::Paste))
-        return KeyCode::CtrlV;
+    static const std::pair<QKeySequence::StandardKey, int> kEditingKeys[] = {
+        {QKeySequence::Copy, KeyCode::CtrlC},      {QKeySequence::Paste, KeyCode::CtrlV},
+        {QKeySequence::Cut, KeyCode::CtrlX},       {QKeySequence::SelectAll, KeyCode::CtrlA},
+        {QKeySequence::Undo, KeyCode::CtrlZ},      {QKeySequence::Redo, KeyCode::CtrlY},
+    };
+    for (const auto& [keys, code] : kEditingKeys) {
+        if (event.matches(keys))
+            return code;
+    }
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

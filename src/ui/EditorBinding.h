@@ -69,7 +69,7 @@ private:
     bool movingFocus_ = false;
 };
 
-// The editor's key code of a key event: a character, Backspace, Enter, Ctrl+C or Ctrl+V;
+// The editor's key code of a key event: a character, Backspace, Enter or an editing key;
 // -1 for keys that type nothing (arrows, Delete, Tab, Esc) and pass untouched.
 int editorKeyCode(const QKeyEvent& event);
 

@@ -210,8 +210,11 @@ QWidget* EditorFrame::buildAddressFrame()
     auto* form = new QFormLayout(address);
     form->setContentsMargins(8, 4, 8, 6);
     form->setVerticalSpacing(4);
-    form->addRow(QStringLiteral("Street Address"), makeBox(6));
-    form->addRow(QString(), makeBox(7));
+    // The street lines take the frame's whole width, under their label: the first shows the
+    // start text before any document is open, which is wider than a box beside the label.
+    form->addRow(label(QStringLiteral("Street Address"), address));
+    form->addRow(makeBox(6));
+    form->addRow(makeBox(7));
     form->addRow(QStringLiteral("City"), makeBox(8));
     form->addRow(QStringLiteral("State"), makeBox(9));
     form->addRow(QStringLiteral("Country"), makeBox(10));

@@ -9,11 +9,14 @@
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/OptionsForm.h"
+#include "ui/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,7 +24,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -117,7 +123,7 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     setWindowIcon(programIcon());
     setAcceptDrops(true);
 
-    auto* central = new QWidget(this);
+    auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(6);
@@ -125,12 +131,17 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     editor_->setEnabled(false);
     layout->addWidget(buildTreeSide(), 1);
     layout->addWidget(editor_);
-    setCentralWidget(central);
+    setCentralWidget(scrollingContainer(central, this));
 
     buildMenus();
     buildCommands();
     connectTree();
     editor_->attachRules(app_, tree_);
+    // Shift+Ins and Shift+Del are the Edit menu's, also in the boxes, which would paste and cut.
+    for (QWidget* box : findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+    for (QWidget* box : findChildren<QTextEdit*>())
+        box->installEventFilter(this);
 
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
@@ -138,7 +149,6 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     timer_->start();
 
     resize(kNormalSize);
-    applyGeometryRule();
 }
 
 MainWindow::~MainWindow() = default;
@@ -247,7 +257,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         scrollToFirstWaypoint();
         return true;
     }
+    if (watched == tree_->viewport() && event->type() == QEvent::ToolTip)
+        return showNodeToolTip(static_cast<QHelpEvent&>(*event));
+    // A box that claimed these keys (ShortcutOverride) would keep the menu's shortcut from
+    // firing; when the menu command is disabled, the key does nothing in the box either.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && isEditMenuKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A waypoint's node shows its whole name, which the tree may be too narrow for; elsewhere the
+// tree shows its own tooltip.
+bool MainWindow::showNodeToolTip(const QHelpEvent& event)
+{
+    const QTreeWidgetItem* item = tree_->itemAt(event.pos());
+    if (!item || item == root_)
+        return false;
+    QToolTip::showText(event.globalPos(), item->text(0), tree_->viewport(), tree_->visualItemRect(item));
+    return true;
+}
+
+bool MainWindow::isEditMenuKey(const QKeyEvent& event)
+{
+    const QKeyCombination keys = event.keyCombination();
+    return keys == QKeyCombination(Qt::SHIFT, Qt::Key_Insert) || keys == QKeyCombination(Qt::SHIFT, Qt::Key_Delete);
 }
 
 // The only change the user can make to a node is its check box.
@@ -283,32 +319,29 @@ void MainWindow::showOptionsDialog()
     wq::showOptionsDialog(app_, this);
 }
 
-void MainWindow::applyGeometryRule()
+void MainWindow::placeOnScreen(const QRect& available)
 {
-    if (applyingGeometry_ || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    applyingGeometry_ = true;
-    if (size() != kNormalSize)
-        resize(kNormalSize);
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-    }
-    applyingGeometry_ = false;
+    placedWithFrame_ = frameMarginsOf(*this);
+    setGeometry(fittedGeometry(kNormalSize, *placedWithFrame_, available));
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    applyGeometryRule();
+    QMainWindow::showEvent(event);
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!placedWithFrame_ && normal && screen())
+        placeOnScreen(screen()->availableGeometry());
 }
 
-void MainWindow::changeEvent(QEvent* event)
+// The window manager tells the frame it draws around the window only once the window is up. A
+// placement made without it is made again, once, so that the title bar does not push the window
+// past the bottom of the screen.
+void MainWindow::moveEvent(QMoveEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        applyGeometryRule();
+    QMainWindow::moveEvent(event);
+    if (placedWithFrame_ && placedWithFrame_->isNull() && !frameMarginsOf(*this).isNull()
+        && windowState() == Qt::WindowNoState && screen())
+        placeOnScreen(screen()->availableGeometry());
 }
 
 void MainWindow::onTimer()
@@ -419,7 +452,7 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
         tree_->scrollToItem(first);
     }
     tree_->show();
-    editor_->setEnabled(true);
+    editor_->setEnabled(hasCurrentWaypoint(app_));
 }
 
 QTreeWidgetItem* MainWindow::node(const QString& name) const
@@ -466,6 +499,13 @@ void MainWindow::setNodeChecked(const QString& name, bool checked)
         QuietTree quiet(tree_);
         item->setCheckState(0, checkState(checked));
     }
+}
+
+std::optional<bool> MainWindow::isNodeChecked(const QString& name) const
+{
+    if (const QTreeWidgetItem* item = node(name))
+        return item->checkState(0) == Qt::Checked;
+    return std::nullopt;
 }
 
 void MainWindow::setRootChecked(bool checked)
@@ -515,10 +555,22 @@ void MainWindow::setLoadingProgress(const QString& text)
 void MainWindow::setEnabled(Control control, bool on)
 {
     switch (control) {
-    case Control::EditorFrame: editor_->setEnabled(on); return;
-    case Control::Tree: tree_->setEnabled(on); return;
+    // The editor is only ever enabled for a current waypoint, whose boxes it edits.
+    case Control::EditorFrame: editor_->setEnabled(on && hasCurrentWaypoint(app_)); return;
+    case Control::Tree: setTreeEnabled(on); return;
     default: actions_[control]->setEnabled(on); return;
     }
+}
+
+// Qt passes the focus of a widget that is disabled on to the next one, the Sort button, where the
+// keyboard user's next Space would sort; the tree takes it back when it is enabled again.
+void MainWindow::setTreeEnabled(bool on)
+{
+    if (!on && focusWidget() == tree_)
+        treeLentFocus_ = true;
+    tree_->setEnabled(on);
+    if (on && std::exchange(treeLentFocus_, false))
+        tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::setCoordinatesLocked(bool locked)

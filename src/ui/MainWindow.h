@@ -7,8 +7,12 @@
 #include <QHash>
 #include <QMap>
 #include <QMainWindow>
+#include <QMargins>
 #include <memory>
+#include <optional>
 
+class QHelpEvent;
+class QKeyEvent;
 class QLabel;
 class QMimeData;
 class QProgressBar;
@@ -27,7 +31,7 @@ class LoadingForm;
 class MainWindow : public QMainWindow, public DocumentView {
     Q_OBJECT
 public:
-    // Normal-state size: 14895 x 10875 twips.
+    // Normal size: 14895 x 10875 twips.
     static constexpr QSize kNormalSize{993, 725};
     static constexpr int kEventsEveryNodes = 150;
 
@@ -58,8 +62,10 @@ public:
     // The options dialog, owned by this window: shown on the first run of a version and by
     // Tools|Options.
     void showOptionsDialog();
-    // Centres the window at its fixed size unless it is minimised or maximised.
-    void applyGeometryRule();
+    // Places the window at its normal size, centred on a screen whose free area is `available`,
+    // or as large as fits there when the screen is smaller, the content then scrolling. Done when
+    // the window is first shown; the user may resize it afterwards, the tree taking the room.
+    void placeOnScreen(const QRect& available);
     // The once-a-second refresh: status line and the blink of a missing link.
     void onTimer();
 
@@ -71,6 +77,7 @@ public:
     void removeTreeNode(const QString& name) override;
     void selectTreeNode(const QString& name) override;
     void setNodeChecked(const QString& name, bool checked) override;
+    std::optional<bool> isNodeChecked(const QString& name) const override;
     void setRootChecked(bool checked) override;
     void scrollToFirstWaypoint() override;
     void renameTreeNode(const QString& oldName, const QString& newName) override;
@@ -84,8 +91,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +116,9 @@ private:
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
+    static bool isEditMenuKey(const QKeyEvent& event);
+    bool showNodeToolTip(const QHelpEvent& event);
+    void setTreeEnabled(bool on);
 
     std::unique_ptr<DialogAnswers> answers_;
     AppContext app_;
@@ -131,7 +141,9 @@ private:
     QAction* exportGpi_ = nullptr;
     QAction* sendToUnit_ = nullptr;
     std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
-    bool applyingGeometry_ = false;
+    // The frame the window was placed with; empty until it is placed.
+    std::optional<QMargins> placedWithFrame_;
+    bool treeLentFocus_ = false;
 };
 
 } // namespace wq

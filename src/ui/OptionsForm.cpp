@@ -2,7 +2,9 @@
 
 #include "context/AppContext.h"
 #include "context/Settings.h"
+#include "options/HelpTexts.h"
 #include "shell/FileAssociation.h"
+#include "ui/ScreenFit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,13 +19,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void initProgramResources()
@@ -50,6 +56,21 @@ const char* const kCheckCaptions[kOptionCheckCount] = {
 };
 
 constexpr int kHelpPaneWidth = 380;
+
+// The height of the longest help text in the pane, so that none loses its last lines.
+int tallestHelpText(const QFont& font, int width)
+{
+    qreal tallest = 0;
+    // The topics run from General to Cancel.
+    for (int topic = 0; topic <= int(HelpTopic::Cancel); ++topic) {
+        QTextDocument text;
+        text.setDefaultFont(font);
+        text.setPlainText(helpText(HelpTopic(topic)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        text.setTextWidth(width);
+        tallest = std::max(tallest, text.size().height());
+    }
+    return int(std::ceil(tallest));
+}
 
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name)
@@ -88,8 +109,10 @@ OptionsForm::OptionsForm(AppContext& app, SettingsStorage& storage, FileAssociat
     model_.load();
     sync();
     connectControls();
-    adjustSize();
-    setFixedSize(sizeHint());
+    // The dialog opens on the general help: a control that shows its own help on getting the
+    // focus (the device list, first in the tab order) must not have it at the start.
+    CancelButton->setFocus();
+    setFixedSize(content_->sizeHint());
 }
 
 void OptionsForm::buildControls()
@@ -142,11 +165,16 @@ void OptionsForm::buildControls()
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     palette.setColor(QPalette::Text, Qt::blue);
     txtHelpText->setPalette(palette);
+    txtHelpText->setMinimumHeight(tallestHelpText(txtHelpText->font(), kHelpPaneWidth));
     showHelp(QStringLiteral("This is where help will appear. Mouseover options to the left\r\n"));
 
-    auto* columns = new QHBoxLayout(this);
+    content_ = new QWidget;
+    auto* columns = new QHBoxLayout(content_);
     columns->addLayout(buildLeftColumn());
     columns->addWidget(txtHelpText);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(scrollingContainer(content_, this));
 }
 
 QLayout* OptionsForm::buildLeftColumn()
@@ -275,7 +303,14 @@ void OptionsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        placeOnScreen(screen->availableGeometry());
+}
+
+void OptionsForm::placeOnScreen(const QRect& available)
+{
+    const QRect geometry = fittedGeometry(content_->sizeHint(), frameMarginsOf(*this), available);
+    setFixedSize(geometry.size());
+    setGeometry(geometry);
 }
 
 void OptionsForm::sync()

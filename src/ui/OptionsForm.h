@@ -30,6 +30,9 @@ public:
                 bool associationAvailable, QWidget* parent = nullptr);
 
     const OptionsModel& model() const { return model_; }
+    // Centres the dialog at its natural size on a screen whose free area is `available`, or
+    // makes it as large as fits there, its content then scrolling. Done when it is shown.
+    void placeOnScreen(const QRect& available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +47,7 @@ private:
     void showHelp(const QString& text);
 
     OptionsModel model_;
+    QWidget* content_ = nullptr;
     std::array<QCheckBox*, kOptionCheckCount> Check1{};
     std::array<QLabel*, 3> Label1{};
     QComboBox* Combo1 = nullptr;

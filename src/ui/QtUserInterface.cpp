@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +39,17 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton qtButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 Answer answerOf(int button)
 {
     switch (button) {
@@ -49,6 +63,17 @@ Answer answerOf(int button)
 QWidget* owner()
 {
     return QApplication::activeWindow();
+}
+
+// Room for the whole title in the window manager's title bar, beside its icon and buttons: a
+// dialog with a short prompt is narrower than its title, and the window manager does not widen it.
+constexpr int kTitleBarControls = 140;
+
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarControls;
 }
 
 } // namespace
@@ -68,20 +93,37 @@ QStringList QtUserInterface::qtFilters(const QString& filter)
     return filters;
 }
 
+QString QtUserInterface::withFilterSuffix(const QString& path, const QString& qtFilter, const QString& fallback)
+{
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)\\b"));
+    const QRegularExpressionMatch match = firstPattern.match(qtFilter);
+    const QString suffix = match.hasMatch() ? match.captured(1) : fallback;
+    return suffix.isEmpty() ? path : path + QLatin1Char('.') + suffix;
+}
+
 Answer QtUserInterface::showMessage(const Message& message)
 {
     QMessageBox box(qtIcon(message.icon), message.caption, message.text, qtButtons(message.buttons), owner());
+    if (message.defaultAnswer)
+        box.setDefaultButton(qtButton(*message.defaultAnswer));
     return answerOf(box.exec());
 }
 
 std::optional<QString> QtUserInterface::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // The dialog's layout takes its width from the prompt and the box, so the box makes the room.
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setMinimumWidth(titleBarWidth(title));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<OpenDialogResult> QtUserInterface::askOpenFile(const OpenDialogRequest& request)
@@ -124,7 +166,8 @@ std::optional<QString> QtUserInterface::askSaveFile(const SaveDialogRequest& req
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    // Qt's own default suffix would not follow the filter the user picks.
+    return withFilterSuffix(dialog.selectedFiles().first(), dialog.selectedNameFilter(), request.defaultSuffix);
 }
 
 void QtUserInterface::beep()

@@ -19,6 +19,9 @@ public:
 
     // "Text|*.a;*.b|Text|*.c" as Qt writes file-dialog filters.
     static QStringList qtFilters(const QString& filter);
+    // A file name chosen without an extension gets the one of the chosen filter ("GPX files
+    // (*.gpx)"), or `fallback` where the filter names none ("All files (*.*)").
+    static QString withFilterSuffix(const QString& path, const QString& qtFilter, const QString& fallback);
 
 protected:
     void exitProcess(int exitCode) override;

@@ -3,7 +3,9 @@
 #include "support/AppFixture.h"
 #include "support/OpenDocument.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace wq {
 namespace {
@@ -101,6 +103,31 @@ TEST_F(TreeSelectionTest, ClickOnAnUnknownNodeIsFatal)
     EXPECT_THROW(NodeClicked(app, "Omega"), test::ProgramEnded);
     EXPECT_EQ(ui.lastMessage(), (Message{"FATAL INTERNAL ERROR", MessageIcon::Critical, MessageButtons::Ok,
                                          "?Couldn't find Omega in Treeview"}));
+}
+
+// The Name box can still hold a new name when the node of the waypoint it shows is clicked: the
+// editor then validates it first, which renames the very node that was clicked.
+struct PendingRenameView : test::RecordingDocumentView {
+    std::function<void()> pendingRename;
+    void validateUserInput() override
+    {
+        if (pendingRename)
+            std::exchange(pendingRename, nullptr)();
+    }
+};
+
+class TreeClickWithPendingRenameTest : public test::AppTest<PendingRenameView> {};
+
+TEST_F(TreeClickWithPendingRenameTest, TheClickedWaypointIsShownUnderItsNewName)
+{
+    test::openDocument(app, {"Alpha", "Beta"});
+    ShowCurrentWaypoint(app);
+    view.pendingRename = [this] { CommitWaypoint(app, app.CurrentWaypoint, QStringLiteral("Renamed")); };
+    NodeClicked(app, "Alpha");
+    EXPECT_EQ(app.document.CurrentIndex, 1);
+    EXPECT_EQ(app.CurrentWaypoint.Name, "Renamed");
+    EXPECT_EQ(view.selectedNodes.last(), "Renamed");
+    EXPECT_EQ(ui.messages.size(), 0u);
 }
 
 TEST_F(TreeSelectionTest, SortAsksOnlyAboveAThousandWaypoints)

@@ -36,18 +36,22 @@ protected:
         return wq::test::writeFile(home.filePath(name), content);
     }
 
-    int run(const QStringList& arguments)
+    // Without a display, unless `display` names one.
+    int run(const QStringList& arguments, const QString& display = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("TMPDIR", home.filePath("tmp"));
         program.setProcessEnvironment(env);
         program.start(WAYQUILL_BINARY, arguments);
         EXPECT_TRUE(program.waitForFinished(60000));
         standardError = QString::fromLocal8Bit(program.readAllStandardError());
-        return program.exitCode();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 };
 
@@ -170,6 +174,19 @@ TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
     EXPECT_EQ(run({gpx, "GPI"}), 2) << standardError.toStdString();
     EXPECT_TRUE(standardError.contains("Failed to write Garmin POI file:"));
     EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
+}
+
+TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
+{
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    // No display named, and one named that cannot be reached.
+    for (const QString& display : {QString(), QStringLiteral(":987")}) {
+        SCOPED_TRACE(display.toStdString());
+        EXPECT_EQ(run({gpx}, display), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
+        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
+    }
 }
 
 } // namespace

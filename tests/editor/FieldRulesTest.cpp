@@ -24,6 +24,11 @@ TEST(FieldRulesTest, KeyFilters)
         {14, KeyCode::CtrlC, '.', true},              {14, KeyCode::Enter, '.', false},
         {3, '@', '.', true},  {4, '\\', '.', true},
     };
+    for (const int key : {KeyCode::CtrlA, KeyCode::CtrlC, KeyCode::CtrlV, KeyCode::CtrlX,
+                          KeyCode::CtrlY, KeyCode::CtrlZ}) {
+        for (const int box : {0, 2, 13, 14})
+            EXPECT_TRUE(boxAcceptsKey(box, key, '.')) << "box " << box << " key " << key;
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(boxAcceptsKey(c.box, c.key, c.decimalSymbol), c.kept)
             << "box " << c.box << " key " << c.key;

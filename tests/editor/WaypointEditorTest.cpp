@@ -102,6 +102,7 @@ TEST_F(WaypointEditorTest, CoordinateBounds)
         {0, " 12.5 ", false, "12.500000"},  {1, "179.999999", false, "179.999999"},
         {1, "180", true, "179.999999"},     {1, "-180", true, "179.999999"},
         {1, "", true, "179.999999"},        {1, "-179.999999", false, "-179.999999"},
+        {1, "179.9999996", true, "-179.999999"}, // held as 180.000000
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -441,7 +442,7 @@ TEST_F(WaypointEditorTest, UndoAsksAndShowsTheStoredWaypointOnYes)
     ui.answers.push_back(Answer::No);
     editor.undo();
     EXPECT_EQ(ui.lastMessage(), (Message{kProductCaption, MessageIcon::Question, MessageButtons::YesNo,
-                                         "Discard any changes to this entry?"}));
+                                         "Discard any changes to this entry?", Answer::No}));
     EXPECT_EQ(app.CurrentWaypoint.City, "edited");
 
     ui.answers.push_back(Answer::Yes);

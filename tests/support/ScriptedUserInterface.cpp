@@ -20,7 +20,7 @@ Answer ScriptedUserInterface::showMessage(const Message& message)
 {
     messages.push_back(message);
     if (message.buttons == MessageButtons::Ok || answers.empty())
-        return firstButtonAnswer(message.buttons);
+        return message.defaultAnswer.value_or(firstButtonAnswer(message.buttons));
     return takeFront(answers);
 }
 

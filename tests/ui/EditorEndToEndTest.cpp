@@ -174,8 +174,13 @@ protected:
     }
 
     // Lets the event loop run as it does between the user's actions: the editor finishes moving
-    // the focus and selecting text in events it posts to itself.
-    static void settle() { QTest::qWait(10); }
+    // the focus and selecting text in events it posts to itself, one posting the next. Each needs
+    // a pass of the loop, and on a busy machine a timed wait may make only one.
+    static void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QTest::qWait(5);
+    }
 
     // The user selects the box's text and types over it.
     static void typeOver(QWidget* box, const QString& text)
@@ -343,7 +348,7 @@ TEST_P(EditorEndToEndTest, EscapeWithYesShowsTheStoredWaypointAgain)
     EXPECT_EQ(box(8)->text(), "Folkestone") << "No keeps the edits";
     QTest::keyClick(window.editor().phoneBox(0), Qt::Key_Escape);
     const Message question{"Wayquill Editor", MessageIcon::Question, MessageButtons::YesNo,
-                           "Discard any changes to this entry?"};
+                           "Discard any changes to this entry?", Answer::No};
     EXPECT_EQ(ui.messages, (std::vector<Message>{question, question}));
     EXPECT_EQ(box(8)->text(), "Dover");
     EXPECT_EQ(window.editor().phoneBox(0)->text(), "01304 123456");

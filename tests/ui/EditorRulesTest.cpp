@@ -5,6 +5,7 @@
 #include "ui/EditorFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -70,6 +71,35 @@ TEST_F(EditorRulesTest, NumberBoxesDiscardOtherKeysWithABeep)
     EXPECT_EQ(box(14)->text(), "50");
     EXPECT_EQ(ui.beeps, 4);
     EXPECT_TRUE(app.document.Changed);
+}
+
+TEST_F(EditorRulesTest, NumberBoxesTakeTheEditingKeysAndJudgeWhatIsPastedWhenLeft)
+{
+    app.settings.MetricMode = true;
+    ShowCurrentWaypoint(app);
+    ASSERT_EQ(box(13)->text(), "0.0");
+    focus(box(13));
+    QTest::keyClick(box(13), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box(13), "50");
+    EXPECT_EQ(box(13)->text(), "50");
+    QTest::keyClick(box(13), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(13), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box(13)->text(), "");
+    QTest::keyClick(box(13), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box(13)->text(), "50");
+    EXPECT_EQ(ui.beeps, 0);
+    QTest::keyClick(box(13), Qt::Key_Return);
+    EXPECT_EQ(app.CurrentWaypoint.Proximity, "50.0");
+
+    QTest::mouseClick(frame->geoLock(1), Qt::LeftButton);
+    focus(box(0));
+    QApplication::clipboard()->setText("95");
+    QTest::keyClick(box(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(0), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box(0)->text(), "95");
+    QTest::keyClick(box(0), Qt::Key_Return);
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Latitude out of range +/- 90.0}"});
+    EXPECT_EQ(box(0)->text(), "10.000000");
 }
 
 TEST_F(EditorRulesTest, RefusedEntryKeepsTheFocusAndReverts)

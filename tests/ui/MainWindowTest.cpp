@@ -6,16 +6,19 @@
 #include "support/TemporaryFiles.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
+#include "ui/EditorBinding.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsForm.h"
+#include "ui/WindowInvariants.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -24,8 +27,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -158,24 +164,56 @@ TEST_F(MainWindowTest, MenusWithCaptionsShortcutsAndStartEnabling)
     EXPECT_EQ(window.sortButton().toolTip(), "Sorts the Treeview - can be slow...");
 }
 
-TEST_F(MainWindowTest, NormalStateKeepsItsFixedSize)
+TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmallerThanItsLayout)
 {
     window.show();
-    EXPECT_EQ(window.size(), QSize(993, 725));
-    window.resize(600, 400);
-    EXPECT_EQ(window.size(), QSize(993, 725));
-
-    // A resize() call would itself end the maximised state, so the platform's maximised
-    // geometry is what shows that the rule leaves a maximised window alone.
-    window.showMaximized();
     QApplication::processEvents();
-    ASSERT_TRUE(window.isMaximized());
-    EXPECT_EQ(window.frameGeometry().size(), window.screen()->availableGeometry().size());
-    EXPECT_NE(window.size(), QSize(993, 725));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 
-    window.showNormal();
+    auto* content = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(content, nullptr);
+    const QSize frame = window.frameGeometry().size() - window.size();
+    struct Screen {
+        QRect available;
+        bool scrolls;
+    };
+    // A large screen; 1024 x 700 under a panel; 1600 x 1000 at twice the scale.
+    for (const Screen& s : {Screen{QRect(0, 0, 1920, 1080), false}, Screen{QRect(0, 24, 1024, 676), false},
+                            Screen{QRect(0, 0, 800, 500), true}}) {
+        SCOPED_TRACE(s.available.height());
+        window.placeOnScreen(s.available);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.available.contains(window.frameGeometry()));
+        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size() - frame));
+        EXPECT_EQ(content->horizontalScrollBar()->isVisible(), s.scrolls);
+        EXPECT_EQ(content->verticalScrollBar()->isVisible(), s.scrolls);
+    }
+
+    // The user may resize the window; the tree takes the room.
+    window.placeOnScreen(QRect(0, 0, 1920, 1080));
     QApplication::processEvents();
-    EXPECT_EQ(window.size(), QSize(993, 725));
+    const int treeWidth = window.tree().width();
+    const int editorWidth = window.editor().width();
+    window.resize(1193, 825);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(1193, 825));
+    EXPECT_EQ(window.tree().width(), treeWidth + 200);
+    EXPECT_EQ(window.editor().width(), editorWidth);
+    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ANodeShowsItsWholeNameAsItsTooltip)
+{
+    const QString longName = "The Old Harbour Master's House and Maritime Museum, Lower Quay";
+    load({"Alpha", longName});
+    window.show();
+    QApplication::processEvents();
+    QTreeWidget& tree = window.tree();
+    const QPoint at = tree.visualItemRect(nodeAt(1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, TreeMirrorsTheStoreWithDuplicatesGreyAndTheRootUnchecked)
@@ -354,8 +392,85 @@ TEST_F(MainWindowTest, CsvAndKmlDocumentsAreReadOnlySoSaveActsAsSaveAs)
         const size_t before = ui.saveRequests.size();
         // The menu item is disabled for a read-only document; the command behind it saves as.
         SaveDocument(app);
-        EXPECT_EQ(ui.saveRequests.size(), before + 1) << name;
+        ASSERT_EQ(ui.saveRequests.size(), before + 1) << name;
+        EXPECT_EQ(ui.saveRequests.back().defaultSuffix, "gpx");
     }
+}
+
+TEST_F(MainWindowTest, ACancelledOrFailedOpenBringsTheDocumentBackReadOnlyAndChanged)
+{
+    const QByteArray csv = "-0.1,51.5,\"Tower\",\"By the river\"\r\n";
+    writeFile("notes.csv", csv);
+    writeFile("broken.gpx", "<gpx><wpt");
+    for (const std::optional<OpenDialogResult>& answer :
+         {std::optional<OpenDialogResult>(), std::optional(OpenDialogResult{path("broken.gpx"), false})}) {
+        SCOPED_TRACE(answer ? "failed" : "cancelled");
+        window.openFile(path("notes.csv"));
+        ASSERT_TRUE(app.document.ReadOnly);
+        ASSERT_TRUE(app.document.Changed) << "a CSV document opens changed";
+
+        ui.answers = {Answer::No};
+        ui.openAnswers.push_back(answer);
+        window.openAction()->trigger();
+        EXPECT_EQ(app.document.FileName, path("notes.csv"));
+        EXPECT_TRUE(app.document.ReadOnly);
+        EXPECT_TRUE(app.document.Changed);
+        EXPECT_FALSE(enabled(Control::Save));
+        EXPECT_EQ(test::brokenInvariants(window), QStringList());
+
+        // Saving asks for a new name; the source stays as it is.
+        ui.saveAnswers.push_back(std::nullopt);
+        const size_t asked = ui.saveRequests.size();
+        SaveDocument(app);
+        EXPECT_EQ(ui.saveRequests.size(), asked + 1);
+        EXPECT_EQ(test::contentOf(path("notes.csv")), csv);
+        // The next round opens the CSV again over this changed document.
+        ui.answers = {Answer::No};
+    }
+}
+
+TEST_F(MainWindowTest, RenamingAnUntickedWaypointTicksAndCountsItAndDeleteCountsFromTheNode)
+{
+    load({"A", "B", "C"});
+    nodeAt(1)->setCheckState(0, Qt::Unchecked);
+    window.tree().setCurrentItem(nodeAt(1));
+    ASSERT_EQ(app.CurrentWaypoint.Name, "B");
+    window.editor().box(3)->setText("B2");
+    window.validateUserInput();
+    EXPECT_EQ(nodeAt(1)->text(0), "B2");
+    EXPECT_EQ(nodeAt(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(root()->checkState(0), Qt::Checked);
+    EXPECT_EQ(app.document.SelectedCount, 3);
+    EXPECT_EQ(caption(), "3 Waypoints currently selected for output. (3 waypoints in total).");
+    EXPECT_EQ(test::brokenInvariants(window), QStringList());
+
+    nodeAt(2)->setCheckState(0, Qt::Unchecked);
+    window.tree().setCurrentItem(nodeAt(2));
+    ui.answers = {Answer::Ok};
+    DeleteCurrentWaypoint(app);
+    EXPECT_EQ(nodeTexts(), (QStringList{"A", "B2"}));
+    EXPECT_EQ(app.document.SelectedCount, 2);
+    EXPECT_EQ(test::brokenInvariants(window), QStringList());
+}
+
+TEST_F(MainWindowTest, WithNothingToGoBackToTheEditorStaysDisabledAndItsBoxesValidateNothing)
+{
+    writeFile("broken.gpx", "<gpx><wpt");
+    writeFile("far.gpx", "<gpx><wpt lat=\"95\" lon=\"0\"><name>Far</name></wpt></gpx>");
+    for (const char* name : {"", "broken.gpx", "far.gpx"}) {
+        SCOPED_TRACE(name);
+        ui.openAnswers.push_back(*name ? std::optional(OpenDialogResult{path(name), false}) : std::nullopt);
+        window.openAction()->trigger();
+        EXPECT_FALSE(app.document.Loaded);
+        EXPECT_FALSE(window.editor().isEnabled());
+        EXPECT_EQ(test::brokenInvariants(window), QStringList());
+    }
+    ui.messages.clear();
+    window.editor().box(3)->setText("Typed");
+    EXPECT_FALSE(window.editor().rules()->rules().validateBox(Box::Name));
+    window.validateUserInput();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(app.store.isEmpty());
 }
 
 TEST_F(MainWindowTest, MergeCancelledLeavesNameAndChangedFlag)

@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -189,11 +192,47 @@ TEST_F(OptionsFormTest, FirstRunShowsTheDialogOnceWithoutTheAssociationBox)
     EXPECT_EQ(shownCount, 1);
 }
 
+TEST_F(OptionsFormTest, TheDialogOpensOnTheGeneralHelp)
+{
+    OptionsForm form(app, storage, association, true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::processEvents();
+    EXPECT_EQ(pane(form), shown(HelpTopic::General));
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "CancelButton"));
+}
+
+TEST_F(OptionsFormTest, TheDialogFitsTheScreenAndScrollsWhenTheScreenIsSmaller)
+{
+    OptionsForm form(app, storage, association, true);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
+    auto* content = form.findChild<QScrollArea*>();
+    ASSERT_NE(content, nullptr);
+
+    form.placeOnScreen(QRect(0, 0, 1920, 1080));
+    QApplication::processEvents();
+    const QSize natural = form.size();
+    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(content->verticalScrollBar()->isVisible());
+
+    const QRect small(0, 0, 1024, 700);
+    form.placeOnScreen(small);
+    QApplication::processEvents();
+    EXPECT_TRUE(small.contains(form.frameGeometry()));
+    EXPECT_LT(form.width(), natural.width());
+    EXPECT_TRUE(content->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+}
+
 // Every caption fits its control; the picture of the dialog is kept in the documentation.
 TEST_F(OptionsFormTest, NothingIsClipped)
 {
     OptionsForm form(app, storage, association, true);
     form.show();
+    form.placeOnScreen(QRect(0, 0, 1920, 1080));
     for (const QWidget* widget : form.findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;

@@ -4,6 +4,7 @@
 #include "formats/common/ReadingDocument.h"
 #include "formats/csv/CsvRows.h"
 #include "store/RecordMemory.h"
+#include "text/CoordinateRange.h"
 #include "text/CountedText.h"
 #include "text/LiteralNumberText.h"
 #include "text/NumberText.h"
@@ -37,16 +38,6 @@ enum ErrorCode : int {
 };
 
 using ReadOutcome = std::optional<ReaderError>;
-
-bool longitudeInRange(double value)
-{
-    return value > -180.0 && value < 180.0;
-}
-
-bool latitudeInRange(double value)
-{
-    return value >= -90.0 && value <= 90.0;
-}
 
 // The texts a row gives its waypoint, in the order they stand in the row; every other field is
 // the blank record's, but for the speed its name may carry.

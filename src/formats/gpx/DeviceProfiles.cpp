@@ -207,6 +207,11 @@ bool undoDeviceChanges(WaypointRecord& r, qint16 inputDevice, const DeviceUndoOp
     return false;
 }
 
+bool undoCutsDots(qint16 inputDevice)
+{
+    return inputDevice == 5 || inputDevice == -5 || inputDevice == 3;
+}
+
 QString laterVersionCautionText()
 {
     return QStringLiteral("Check the <desc>TargetDevice</desc> statement.\r\n\r\n"

@@ -45,6 +45,8 @@ struct DeviceUndoOptions {
 // unknown (the file comes from a later version or was edited by hand) and the reader should
 // caution the user (once per file).
 bool undoDeviceChanges(WaypointRecord& record, qint16 inputDevice, const DeviceUndoOptions& options);
+// Whether that undo cuts the dots from the e-mail, closing blank and all.
+bool undoCutsDots(qint16 inputDevice);
 QString laterVersionCautionText();
 
 } // namespace wq

@@ -5,6 +5,7 @@
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
 #include "formats/gpx/DeviceProfiles.h"
+#include "text/CoordinateRange.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/TextHelpers.h"
@@ -420,7 +421,11 @@ private:
     void readPhoneNumber(QStringView text, XmlAttributes attributes)
     {
         const QString number = text.trimmed().toString();
-        const bool blanks = number.size() != text.size();
+        // The dots the writer appends for a Nüvi 6xx end in a blank, which goes with them.
+        QStringView written = text;
+        if (undoCutsDots(reading_.inputDevice) && written.endsWith(kDeviceDots))
+            written.chop(1);
+        const bool blanks = number.size() != written.size();
         for (const XmlAttribute& attribute : attributes) {
             if (attribute.name != u"Category")
                 continue;
@@ -454,7 +459,7 @@ private:
     bool readLongitude(QStringView text)
     {
         const double value = leadingNumber(text);
-        if (!(value > -180.0 && value < 180.0))
+        if (!longitudeInRange(value))
             return fail(kLongitudeError, QStringLiteral("Encountered <Wpt Lon=\"") + text.toString()
                                              + QStringLiteral("\"/>"));
         pending_.Longitude = storedCoordinate(text);
@@ -464,7 +469,7 @@ private:
     bool readLatitude(QStringView text)
     {
         const double value = leadingNumber(text);
-        if (!(value >= -90.0 && value <= 90.0))
+        if (!latitudeInRange(value))
             return fail(kLatitudeError, QStringLiteral("Encountered <Wpt Lat=\"") + text.toString()
                                             + QStringLiteral("\"/>"));
         pending_.Latitude = storedCoordinate(text);

@@ -3,6 +3,7 @@
 #include "context/WaypointOperations.h"
 #include "formats/common/ReadingDocument.h"
 #include "formats/common/XmlPostOrderWalk.h"
+#include "text/CoordinateRange.h"
 #include "text/CountedText.h"
 #include "text/NumberText.h"
 #include "text/Windows1252.h"
@@ -155,13 +156,13 @@ private:
             return;
         }
         const double longitude = leadingNumber(parts[0]);
-        if (!(longitude > -180.0 && longitude < 180.0)) {
+        if (!longitudeInRange(longitude)) {
             fail(kLongitudeError, QStringLiteral("Encountered <Wpt Lon=")
                                       + quoted(parts[0].trimmed()) + QStringLiteral("/>"));
             return;
         }
         const double latitude = leadingNumber(parts[1]);
-        if (!(latitude >= -90.0 && latitude <= 90.0)) {
+        if (!latitudeInRange(latitude)) {
             fail(kLatitudeError, QStringLiteral("Encountered <Wpt Lat=")
                                      + quoted(parts[1].trimmed()) + QStringLiteral("/>"));
             return;

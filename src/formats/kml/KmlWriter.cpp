@@ -341,6 +341,7 @@ SaveDialogRequest exportDialog()
     request.title = QStringLiteral("Save AS");
     request.filter = QStringLiteral("All files (*.*)|*.*|Google Earth files (*.kml)|*.kml");
     request.filterIndex = 2;
+    request.defaultSuffix = QStringLiteral("kml");
     return request;
 }
 

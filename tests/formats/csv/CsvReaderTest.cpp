@@ -114,6 +114,7 @@ TEST_F(CsvReaderTest, CoordinatesOutOfRangeStopTheRead)
         {"-180,10,A", "Encountered Longitude=-180"},
         {"180,10,A", "Encountered Longitude=180"},
         {"180.000000,10,A", "Encountered Longitude=180.000000"},
+        {"179.9999996,10,A", "Encountered Longitude=179.9999996"}, // held as 180.000000
         {"-179.999999,10,A", ""},
         {"179.999999,90,B", ""},
         {"10,-90,C", ""},

@@ -1,4 +1,5 @@
 #include "formats/gpx/GpxReader.h"
+#include "formats/gpx/DeviceProfiles.h"
 #include "support/OpenDocument.h"
 #include "support/ReaderTest.h"
 
@@ -103,8 +104,7 @@ TEST_F(GpxReaderTest, ReadsItsOwnFileForADeviceBackToTheFieldsAsEntered)
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("|").toStdString();
     const DocumentState& doc = app.document;
     EXPECT_TRUE(doc.Loaded);
-    EXPECT_TRUE(doc.Changed) << "the dots end in a blank, and an e-mail with surrounding blanks "
-                                "differs from what the program writes";
+    EXPECT_FALSE(doc.Changed) << "the file is as the program wrote it, dots and their closing blank";
     EXPECT_FALSE(doc.ReadOnly);
     EXPECT_EQ(doc.InputDevice, -5);
     EXPECT_EQ(doc.WaypointCount, 2);
@@ -190,6 +190,7 @@ TEST_F(GpxReaderTest, CoordinatesOutOfRangeStopTheReadingWithTheirError)
         {R"(lat="1e999" lon="0")", "Encountered <Wpt Lat=\"1e999\"/>"},
         {R"(lat="0" lon="180")", "Encountered <Wpt Lon=\"180\"/>"},
         {R"(lat="0" lon="-180")", "Encountered <Wpt Lon=\"-180\"/>"},
+        {R"(lat="0" lon="179.9999996")", "Encountered <Wpt Lon=\"179.9999996\"/>"},
         {R"(lat="0" lon="-1e999")", "Encountered <Wpt Lon=\"-1e999\"/>"},
         // The attribute that stands first is checked first.
         {R"(lat="100" lon="200")", "Encountered <Wpt Lat=\"100\"/>"},
@@ -425,6 +426,33 @@ TEST_F(GpxReaderTest, PhoneNumbersGoByCategoryAndUncategorisedNumbersBecomeThePh
         SCOPED_TRACE(c.phones.toStdString());
         const WaypointRecord r = readOne(wpt("A", extension(c.phones)));
         EXPECT_EQ((QStringList{r.Phone, r.Phone2, r.Fax, r.Email}), c.fields);
+        EXPECT_EQ(app.document.Changed, c.changed);
+    }
+}
+
+TEST_F(GpxReaderTest, TheClosingBlankOfTheDotsGoesWithThemOnlyWhereTheDeviceCutsThem)
+{
+    const QByteArray dots = kDeviceDots.repeated(4).toLatin1();
+    struct Case {
+        qint16 device;
+        QByteArray email;
+        QString read;
+        bool changed;
+    } cases[] = {
+        {5, "a@b" + dots, "a@b", false},
+        {-5, dots, "", false},
+        {-5, " a@b" + dots, "a@b", true},
+        {0, "a@b" + dots, "a@b" + dots.trimmed(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        app.settings.TargetDevice = c.device;
+        reset();
+        const QByteArray device = c.device == 0 ? QByteArray()
+                                                : metadataDesc("TargetDevice=" + QByteArray::number(c.device));
+        ASSERT_TRUE(openText(gpx(device + wpt("A", extension("<gpxx:PhoneNumber Category=\"Email\">"
+                                                             + c.email + "</gpxx:PhoneNumber>")))));
+        EXPECT_EQ(at(1).Email, c.read);
         EXPECT_EQ(app.document.Changed, c.changed);
     }
 }

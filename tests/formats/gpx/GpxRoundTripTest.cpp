@@ -150,6 +150,10 @@ TEST_F(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
             ASSERT_TRUE(WriteGPX(app));
             ASSERT_TRUE(OpenGPX(app));
             files << app.document.FileName;
+            // A comment beside the description is another program's way, which the reader marks.
+            if (!app.settings.DuplicateDescription) {
+                EXPECT_FALSE(app.document.Changed) << "read back as written";
+            }
 
             ASSERT_EQ(app.store.count(), int(entered.size()));
             for (int i = 0; i < int(entered.size()); ++i) {

@@ -135,6 +135,7 @@ TEST_F(KmlReaderTest, CoordinatesOutOfRangeEndTheOpen)
     const std::vector<Case> cases = {
         {"-180,0", "Encountered <Wpt Lon=\"-180\"/>"},
         {"180,10", "Encountered <Wpt Lon=\"180\"/>"},
+        {"-179.9999996,10", "Encountered <Wpt Lon=\"-179.9999996\"/>"}, // held as -180.000000
         {" 1e400 ,10", "Encountered <Wpt Lon=\"1e400\"/>"},
         {"10,90.5", "Encountered <Wpt Lat=\"90.5\"/>"},
         {"10,-91,5", "Encountered <Wpt Lat=\"-91\"/>"},

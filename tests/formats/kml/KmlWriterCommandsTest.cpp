@@ -120,6 +120,7 @@ TEST_F(KmlWriterCommandsTest, ExportAsksForAFileAndCancellingWritesNothing)
     EXPECT_EQ(request.filter, "All files (*.*)|*.*|Google Earth files (*.kml)|*.kml");
     EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(request.defaultSuffix, "kml");
     EXPECT_EQ(view.validations, 1);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());

@@ -1,0 +1,155 @@
+#include "support/ScriptedUserInterface.h"
+#include "support/TemporaryFiles.h"
+#include "ui/EditorBinding.h"
+#include "ui/EditorFrame.h"
+#include "ui/MainWindow.h"
+#include "ui/QtUserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace wq {
+namespace {
+
+const QByteArray kTwoWaypoints =
+    "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
+    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"Wayquill Editor\" version=\"1.1\">\r\n"
+    "    <wpt lat=\"51.280000\" lon=\"1.080000\"><name>Harbour</name></wpt>\r\n"
+    "    <wpt lat=\"49.180000\" lon=\"-0.370000\"><name>Museum</name></wpt>\r\n"
+    "</gpx>\r\n";
+
+// The main window, shown and active, with a file of two waypoints open; keys go where the
+// focus is, as the user types them.
+class KeyboardTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    test::ScriptedUserInterface ui;
+    MainWindow window{ui};
+    AppContext& app = window.app();
+
+    void SetUp() override
+    {
+        const QString path = test::writeFile(QDir(dir.path()).filePath("poi.gpx"), kTwoWaypoints);
+        window.show();
+        window.openFile(path);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(app.store.count(), 2);
+    }
+
+    void focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(widget->hasFocus());
+    }
+
+    static QString textOf(QWidget* box)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            return edit->text();
+        return qobject_cast<QTextEdit*>(box)->toPlainText();
+    }
+
+    static void selectAll(QWidget* box)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+        else
+            qobject_cast<QTextEdit*>(box)->selectAll();
+    }
+};
+
+TEST_F(KeyboardTest, ShiftInsAndShiftDelRunTheEditMenuInEveryBoxInsteadOfPastingAndCutting)
+{
+    QApplication::clipboard()->setText("PASTED");
+    window.editor().rules()->rules().toggleDescriptionFrame();
+    EditorFrame& editor = window.editor();
+    for (QWidget* box : {static_cast<QWidget*>(editor.box(3)), static_cast<QWidget*>(editor.box(8)),
+                         static_cast<QWidget*>(editor.phoneBox(0)),
+                         static_cast<QWidget*>(editor.descriptionBox())}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        focus(box);
+        selectAll(box);
+        const QString before = textOf(box);
+        const qsizetype asked = ui.inputPrompts.size();
+        ui.inputs.push_back(std::nullopt);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(ui.inputPrompts.size(), asked + 1) << "Add Waypoint asks for the name";
+        EXPECT_EQ(textOf(box), before);
+
+        focus(box);
+        selectAll(box);
+        ui.answers.push_back(Answer::Cancel);
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.lastMessage().caption, "Confirm DELETE");
+        EXPECT_EQ(textOf(box), before);
+    }
+
+    // With the command disabled, the key does nothing at all; Ctrl+V still pastes.
+    window.action(Control::DeleteWaypoint)->setEnabled(false);
+    focus(editor.box(3));
+    editor.box(3)->selectAll();
+    const size_t shown = ui.messages.size();
+    QTest::keyClick(editor.box(3), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(editor.box(3)->text(), "Harbour");
+    EXPECT_EQ(ui.messages.size(), shown);
+    QTest::keyClick(editor.box(3), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.box(3)->text(), "PASTED");
+}
+
+TEST_F(KeyboardTest, TickingANodeFromTheKeyboardLeavesTheFocusInTheTree)
+{
+    QTreeWidget& tree = window.tree();
+    focus(&tree);
+    QTreeWidgetItem* museum = tree.topLevelItem(0)->child(1);
+    tree.setCurrentItem(museum);
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(museum->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(app.document.SelectedCount, 1);
+    EXPECT_TRUE(tree.hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(museum->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), "Harbour") << "not sorted";
+}
+
+// The real message box: a stray Enter after Esc answers No and keeps the edits.
+TEST(UndoQuestionTest, EnterAfterEscapeKeepsTheEdits)
+{
+    QTemporaryDir dir;
+    const QString path = test::writeFile(QDir(dir.path()).filePath("poi.gpx"), kTwoWaypoints);
+    QtUserInterface ui;
+    MainWindow window(ui);
+    window.show();
+    window.openFile(path);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* city = window.editor().box(8);
+    city->setFocus();
+    QTest::keyClicks(city, "Dover");
+
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(city, Qt::Key_Escape);
+    EXPECT_EQ(asked, "Discard any changes to this entry?");
+    EXPECT_EQ(city->text(), "Dover");
+}
+
+} // namespace
+} // namespace wq

@@ -77,9 +77,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     wq::QtUserInterface ui;
-    // The window's layout, caption, link-box colour and symbol list.
-    wq::MainWindow window(ui);
     wq::NativeSettingsStorage storage;
+    // The window's layout, caption, link-box colour and symbol list; its place, recent files and
+    // dialog folders as they were last time.
+    wq::MainWindow window(ui, storage);
     // Settings, phone prefix, placeholder path, decimal symbol, clean document, placeholder picture.
     wq::prepareRun(window.app(), storage, wq::LocaleDecimalSymbol());
     // The options dialog once per program version, before the command line is handled.

@@ -64,6 +64,7 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
     }
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
+    app.view.noteRecentFile(app.document.FileName);
 }
 
 } // namespace wq

@@ -312,6 +312,7 @@ void OpenDocument(AppContext& app)
     app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
     if (!doc.FileName.isEmpty()) {
         showOpenedDocument(app, doc.WaypointCount > 1);
+        app.view.noteRecentFile(doc.FileName);
     } else if (previous && !app.store.isEmpty()) {
         doc.FileName = previous->FileName;
         doc.Loaded = true;
@@ -380,6 +381,7 @@ bool SaveDocument(AppContext& app)
         return false;
     doc.Changed = false;
     app.view.updateStatus();
+    app.view.noteRecentFile(doc.FileName);
     return true;
 }
 
@@ -435,6 +437,7 @@ bool SaveDocumentAs(AppContext& app)
     doc.Changed = false;
     app.view.setEnabled(Control::Save, true);
     app.view.updateStatus();
+    app.view.noteRecentFile(doc.FileName);
     return true;
 }
 

@@ -8,6 +8,7 @@ wayquill_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
   fonts-dejavu-core fonts-liberation
+  appstream desktop-file-utils groff-base
 )
 
 wayquill_install_missing() {

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/CommandLineHelp.h"
 #include "app/Startup.h"
 #include "app/TerminalUserInterface.h"
 #include "context/AppContext.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -62,11 +64,36 @@ int runUnattendedOnTerminal(int argc, char** argv, const wq::CommandLine& comman
     return wq::kExitRefused;
 }
 
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// --help, --version and an unknown option are answered on the terminal, without a display.
+std::optional<int> answerOnTerminal(const wq::CommandLine& commandLine)
+{
+    switch (commandLine.mode) {
+    case wq::CommandLineMode::Help:
+        print(stdout, wq::usageText(wq::NativeSettingsStorage::location()));
+        return 0;
+    case wq::CommandLineMode::Version:
+        print(stdout, wq::versionText());
+        return 0;
+    case wq::CommandLineMode::UnknownOption:
+        print(stderr, wq::unknownOptionText(commandLine.path));
+        return wq::kExitUsage;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const wq::CommandLine commandLine = wq::parseCommandLine(argumentsOf(argc, argv));
+    if (const std::optional<int> status = answerOnTerminal(commandLine))
+        return *status;
     if (commandLine.unattended() && !displayAvailable())
         return runUnattendedOnTerminal(argc, argv, commandLine);
     // A platform chosen by name (offscreen, vnc, ...) may need no display.

@@ -147,3 +147,26 @@ TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessag
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
+{
+    EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT]]\n")) << help.toStdString();
+    for (const char* line : {"  REFORMAT    rewrite FILE for the target device", "  UNFORMAT    rewrite FILE with every device", "  0   the window was closed",
+                             "  2   writing failed", "  64  the command line was not understood"})
+        EXPECT_TRUE(help.contains(line)) << line;
+    EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
+
+    EXPECT_EQ(run({"--version"}), 0) << standardError.toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
+
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    EXPECT_EQ(run({gpx, "--reformat"}), 64);
+    EXPECT_EQ(standardError, "wayquill: unknown option '--reformat'\nTry 'wayquill --help' for more information.\n");
+    EXPECT_EQ(contentOf(gpx), kOwnFile);
+}
+
+} // namespace

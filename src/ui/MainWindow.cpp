@@ -264,7 +264,11 @@ void MainWindow::buildMenus()
 
 void MainWindow::refreshRecentFiles()
 {
-    recentFiles_->clear();
+    // Later: the entry chosen may be the one whose command runs this.
+    for (QAction* entry : recentFiles_->actions()) {
+        recentFiles_->removeAction(entry);
+        entry->deleteLater();
+    }
     const QStringList paths = recentFiles(storage_);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
@@ -272,7 +276,6 @@ void MainWindow::refreshRecentFiles()
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* entry = recentFiles_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         entry->setToolTip(path);
-        entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
     }
     recentFiles_->menuAction()->setEnabled(!paths.isEmpty());

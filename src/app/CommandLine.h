@@ -10,16 +10,20 @@ struct AppContext;
 
 enum class CommandLineMode { None, Edit, Reformat, Unformat, Help, Version, UnknownOption };
 
-// The words that, after a path, make the program rewrite the file without the window; --help
-// lists them with what they do.
+// The words that, after a path, make the program work on the file without the window; --help
+// lists them with what they do (lines of at most 66 characters).
 struct ModeWord {
     const char* word;
     CommandLineMode mode;
     const char* help;
 };
 inline constexpr std::array kModeWords{
-    ModeWord{"REFORMAT", CommandLineMode::Reformat, "rewrite FILE for the target device of the options"},
-    ModeWord{"UNFORMAT", CommandLineMode::Unformat, "rewrite FILE with every device change removed"},
+    ModeWord{"REFORMAT", CommandLineMode::Reformat,
+             "rewrite FILE, a GPX file of this program, for the target device of\n"
+             "the options; the previous version is kept as FILE.OLD"},
+    ModeWord{"UNFORMAT", CommandLineMode::Unformat,
+             "rewrite FILE, a GPX file of this program, with every device change\n"
+             "removed; the previous version is kept as FILE.OLD"},
 };
 
 struct CommandLine {

@@ -20,8 +20,11 @@ QString modeWordNames()
 QString modeWordLines()
 {
     QString lines;
-    for (const ModeWord& mode : kModeWords)
-        lines += QStringLiteral("  %1  %2\n").arg(QLatin1String(mode.word), -10).arg(QLatin1String(mode.help));
+    for (const ModeWord& mode : kModeWords) {
+        QString help = QLatin1String(mode.help);
+        help.replace(QLatin1Char('\n'), QLatin1String("\n              "));
+        lines += QStringLiteral("  %1  %2\n").arg(QLatin1String(mode.word), -10).arg(help);
+    }
     return lines;
 }
 
@@ -36,16 +39,15 @@ QString usageText(const QString& settingsFile)
                           "\n"
                           "  FILE        a GPX, Garmin POI CSV or KML file to open in the window\n"
                           "\n"
-                          "After FILE, as a separate last argument in any letter case, a mode word rewrites\n"
-                          "FILE, a GPX file of this program, in place without the window, keeping the\n"
-                          "previous version as FILE.OLD:\n"
+                          "After FILE, as a separate last argument in any letter case, a mode word works\n"
+                          "on FILE without the window:\n"
                           "%3"
                           "\n"
                           "  --help      print this help and end\n"
                           "  --version   print the version and end\n"
                           "\n"
                           "Exit status:\n"
-                          "  0   the window was closed, or the file was rewritten\n"
+                          "  0   the window was closed, or the mode word's file was written\n"
                           "  1   the file was refused or could not be opened, a question was answered No,\n"
                           "      or the window found no display\n"
                           "  2   writing failed; the file is as it was\n"

@@ -155,8 +155,11 @@ TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
     EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT]]\n")) << help.toStdString();
-    for (const char* line : {"  REFORMAT    rewrite FILE for the target device", "  UNFORMAT    rewrite FILE with every device", "  0   the window was closed",
-                             "  2   writing failed", "  64  the command line was not understood"})
+    for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
+                             "              the options; the previous version is kept as FILE.OLD\n",
+                             "  UNFORMAT    rewrite FILE, a GPX file of this program, with every device change\n",
+                             "  0   the window was closed", "  2   writing failed",
+                             "  64  the command line was not understood"})
         EXPECT_TRUE(help.contains(line)) << line;
     EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
 

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace wq {
@@ -17,27 +18,23 @@ QCollator readingCollator(const QLocale& locale)
     return collator;
 }
 
-struct KeyedPosition {
-    QCollatorSortKey key;
-    qsizetype position;
-};
-
 } // namespace
 
 QList<qsizetype> readingOrder(const QStringList& names, const QLocale& locale)
 {
     const QCollator collator = readingCollator(locale);
     // A key per name once, instead of the collation's whole work at every comparison.
-    std::vector<KeyedPosition> keyed;
-    keyed.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keyed.push_back(KeyedPosition{collator.sortKey(names[i]), i});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const KeyedPosition& a, const KeyedPosition& b) { return a.key.compare(b.key) < 0; });
-    QList<qsizetype> order;
-    order.reserve(names.size());
-    for (const KeyedPosition& k : keyed)
-        order << k.position;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        keys.push_back(collator.sortKey(name));
+    QList<qsizetype> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Names the collation holds equal keep their order.
+    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        return c < 0 || (c == 0 && a < b);
+    });
     return order;
 }
 

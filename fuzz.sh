@@ -21,12 +21,13 @@ seed_files() {
     gpx_reader) ls samples/*.gpx tests/formats/gpx/fixtures/* tests/formats/gpx/golden/* ;;
     kml_reader) ls samples/*.kml tests/formats/kml/fixtures/* tests/formats/kml/golden/* ;;
     csv_reader) ls samples/*.csv fuzz/seeds/csv/* ;;
+    gpi_reader) ls tests/formats/gpi/golden/*.gpi fuzz/seeds/gpi/* ;;
     phone_recognition) ls fuzz/seeds/phone/* ;;
   esac
 }
 
 failed=()
-for target in gpx_reader kml_reader csv_reader phone_recognition; do
+for target in gpx_reader kml_reader csv_reader gpi_reader phone_recognition; do
   corpus=build-fuzz/corpus/$target
   crashes=fuzz/crashes/$target
   mkdir -p "$corpus" "$crashes"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Wayquill Editor and starts it: ./run.sh [FILE [REFORMAT|UNFORMAT]]
+# Builds Wayquill Editor and starts it: ./run.sh [FILE [REFORMAT|UNFORMAT|GPI]]
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh

@@ -3,7 +3,7 @@
 // as seconds and as a ratio to the bare tokenisation of the same file in the same run.
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
-#include "support/SilentUserInterface.h"
+#include "support/LargestDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,37 +31,12 @@ namespace {
 
 using namespace wq;
 
-constexpr int kWaypointCount = 32767;
 // Each figure is the best of this many runs, so one hiccup of a shared machine does not decide it.
 constexpr int kRuns = 3;
 
-using bench::SilentUserInterface;
-
-WaypointRecord generatedWaypoint(int i)
-{
-    WaypointRecord r;
-    r.Name = QStringLiteral("Point of interest %1").arg(i);
-    r.Latitude = QString::number(-60.0 + (i % 12000) * 0.01, 'f', 6);
-    r.Longitude = QString::number(-170.0 + (i % 34000) * 0.01, 'f', 6);
-    r.Elevation = QString::number(i % 900, 'f', 2);
-    r.Description = QStringLiteral("Open 9 to 5 & late on Fridays; parking on the <north> side. "
-                                   "Café upstairs.");
-    r.Symbol = QStringLiteral("Restaurant");
-    r.StreetAddress1 = QStringLiteral("%1 High Street").arg(i % 300 + 1);
-    r.City = QStringLiteral("Canterbury");
-    r.State = QStringLiteral("Kent");
-    r.Country = QStringLiteral("UK");
-    r.PostalCode = QStringLiteral("CT1 %1AA").arg(i % 10);
-    r.Phone = QStringLiteral("01227 %1").arg(100000 + i);
-    r.Proximity = QStringLiteral("250.0");
-    return r;
-}
-
-struct Document {
-    SilentUserInterface ui;
-    HeadlessDocumentView view;
-    AppContext app{ui, view};
-};
+using bench::Document;
+using bench::generatedWaypoint;
+using bench::kWaypointCount;
 
 void fillStore(AppContext& app)
 {

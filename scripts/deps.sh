@@ -6,7 +6,7 @@ wayquill_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils
+  libxml2-utils gpsbabel
   fonts-dejavu-core fonts-liberation
   appstream desktop-file-utils groff-base
 )

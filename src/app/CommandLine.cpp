@@ -2,8 +2,11 @@
 
 #include "app/FileCommands.h"
 #include "context/AppContext.h"
+#include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace wq {
@@ -55,6 +58,21 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
     app.ui.endProgram(kExitWriteFailed);
 }
 
+// Writes the document's selected waypoints as a .gpi file of the same name beside it, whatever
+// kind of file it was read from, replacing one that is there.
+[[noreturn]] void writeGpiAndEnd(AppContext& app)
+{
+    const QFileInfo source(app.document.FileName);
+    const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
+    const std::optional<GpiOutput> output = buildGpiOutput(app, defaultGpiChoices(app), path);
+    if (!output)
+        app.ui.endProgram(kExitRefused);
+    if (!putGpiFile(app, path, *output, false))
+        app.ui.endProgram(kExitWriteFailed);
+    app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
+    app.ui.endProgram(kExitWritten);
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments)
@@ -80,6 +98,8 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
                        QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
         app.ui.endProgram(kExitRefused);
     }
+    if (commandLine.mode == CommandLineMode::Gpi)
+        writeGpiAndEnd(app);
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
     app.view.noteRecentFile(app.document.FileName);

@@ -8,7 +8,7 @@ namespace wq {
 
 struct AppContext;
 
-enum class CommandLineMode { None, Edit, Reformat, Unformat, Help, Version, UnknownOption };
+enum class CommandLineMode { None, Edit, Reformat, Unformat, Gpi, Help, Version, UnknownOption };
 
 // The words that, after a path, make the program work on the file without the window; --help
 // lists them with what they do (lines of at most 66 characters).
@@ -24,6 +24,9 @@ inline constexpr std::array kModeWords{
     ModeWord{"UNFORMAT", CommandLineMode::Unformat,
              "rewrite FILE, a GPX file of this program, with every device change\n"
              "removed; the previous version is kept as FILE.OLD"},
+    ModeWord{"GPI", CommandLineMode::Gpi,
+             "write the selected waypoints of FILE, any kind the window opens, as\n"
+             "a Garmin POI file beside it: its name with .gpi for its ending"},
 };
 
 struct CommandLine {
@@ -33,7 +36,8 @@ struct CommandLine {
 
     bool unattended() const
     {
-        return mode == CommandLineMode::Reformat || mode == CommandLineMode::Unformat;
+        return mode == CommandLineMode::Reformat || mode == CommandLineMode::Unformat
+               || mode == CommandLineMode::Gpi;
     }
 };
 
@@ -46,8 +50,8 @@ enum ExitStatus : int { kExitWritten = 0, kExitRefused = 1, kExitWriteFailed = 2
 // everything before it, joined by blanks, is the path.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// Opens the named file for editing, or rewrites it unattended and ends the program. Ends the
-// program too when the file cannot be opened.
+// Opens the named file for editing, or rewrites it (or writes it as a .gpi file beside it)
+// unattended and ends the program. Ends the program too when the file cannot be opened.
 void handleCommandLine(AppContext& app, const CommandLine& commandLine);
 
 } // namespace wq

@@ -2,6 +2,7 @@
 
 #include "context/WaypointOperations.h"
 #include "formats/csv/CsvReader.h"
+#include "formats/gpi/GpiReader.h"
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
 #include "formats/kml/KmlReader.h"
@@ -124,6 +125,7 @@ struct ReaderEntry {
 constexpr std::array kReaders{
     ReaderEntry{QLatin1StringView(".CSV"), &OpenCSV},
     ReaderEntry{QLatin1StringView(".KML"), &OpenKML},
+    ReaderEntry{QLatin1StringView(".GPI"), &OpenGPI},
 };
 
 bool readByExtension(AppContext& app, const FileAttributes& attributes)
@@ -158,9 +160,9 @@ bool OpenFileWorker(AppContext& app, const QString& path)
     } else {
         OpenDialogRequest request;
         request.title = QStringLiteral("Open existing .GPX/.CSV/.KML file");
-        request.filter = QStringLiteral("All supported files|*.gpx;*.csv;*.kml;*.xml|GPX files (*.gpx)|*.gpx|")
+        request.filter = QStringLiteral("All supported files|*.gpx;*.csv;*.kml;*.xml;*.gpi|GPX files (*.gpx)|*.gpx|")
                          + QStringLiteral("Garmin CSV files (*.csv)|*.csv|Google Earth files(*.kml)|*.kml|"
-                                          "XML files (*.xml)|*.xml");
+                                          "XML files (*.xml)|*.xml|Garmin POI files (*.gpi)|*.gpi");
         request.filterIndex = 1;
         request.offerReadOnlyBox = true;
         const std::optional<OpenDialogResult> chosen = app.ui.askOpenFile(request);

@@ -15,6 +15,7 @@ QString keyOf(FileKind kind)
     case FileKind::Document: return QStringLiteral("Documents");
     case FileKind::SavedGpx: return QStringLiteral("SavedGpx");
     case FileKind::ExportedKml: return QStringLiteral("ExportedKml");
+    case FileKind::ExportedGpi: return QStringLiteral("ExportedGpi");
     case FileKind::LinkTarget: return QStringLiteral("Links");
     }
     return QStringLiteral("Documents");

@@ -185,15 +185,6 @@ QString coordinateBlock(const WaypointRecord& waypoint, QChar decimalSymbol)
         + formatElevation(feet, decimalSymbol) + QStringLiteral(" (ft)</b></font><br><hr>");
 }
 
-bool isWebAddress(const QString& link)
-{
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"}) {
-        if (link.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 QString linkFromTyped(const QString& typed)
 {
     const QString trimmed = trimBlanks(typed);

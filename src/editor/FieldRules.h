@@ -95,7 +95,6 @@ QString cutDescription(const QString& text);
 QString coordinateBlock(const WaypointRecord& waypoint, QChar decimalSymbol);
 
 // Links.
-bool isWebAddress(const QString& link);
 // The stored link for what was typed into the link box: a "file://" URL, "/" and "%20" end
 // as a native path with blanks; a web address stays as typed.
 QString linkFromTyped(const QString& typed);

@@ -140,6 +140,16 @@ public:
             return {nullptr, lastError()};
         return {std::make_unique<PosixOutputFile>(descriptor), std::nullopt};
     }
+
+    FileResult syncFolder(const QString& path) override
+    {
+        const int descriptor = ::open(nativeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return lastError();
+        FileResult result = ::fsync(descriptor) == 0 ? std::nullopt : FileResult(lastError());
+        ::close(descriptor);
+        return result;
+    }
 };
 
 FileResult checkPrivateFolder(const QByteArray& folder)

@@ -60,6 +60,8 @@ public:
     virtual FileResult hardLink(const QString& existing, const QString& newName) = 0;
     // Creates the file or empties an existing one; never follows a symbolic link at path.
     virtual OpenedOutput openOutput(const QString& path) = 0;
+    // Forces the folder's entries (names just created, renamed or removed) to the disk.
+    virtual FileResult syncFolder(const QString& path) = 0;
 };
 
 FileSystem& realFileSystem();

@@ -11,6 +11,7 @@ struct RenameCounters {
     int gpx = 0; // first suffix 1
     int kml = 0; // first suffix 1
     int csv = 0; // first suffix 2
+    int gpi = 0; // first suffix 1
 };
 
 struct DuplicatePolicy {

@@ -66,6 +66,23 @@ QString LinkToPath(const QString& link)
     return path;
 }
 
+bool isWebAddress(QStringView link)
+{
+    if (link.startsWith(u"www.", Qt::CaseInsensitive))
+        return true;
+    const qsizetype colon = link.indexOf(u':');
+    if (colon < 2 || !link.front().isLetter() || link.front().unicode() >= 0x80)
+        return false;
+    const QStringView scheme = link.first(colon);
+    for (const QChar c : scheme) {
+        const bool schemeChar = c.unicode() < 0x80
+            && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
+        if (!schemeChar)
+            return false;
+    }
+    return scheme.compare(u"file", Qt::CaseInsensitive) != 0;
+}
+
 void SwapStrings(QString& a, QString& b)
 {
     a.swap(b);

@@ -16,6 +16,12 @@ QString PathToLink(const QString& path, bool keepSpaces);
 // percent sequence is decoded.
 QString LinkToPath(const QString& link);
 
+// Whether a link is a web address, which readers, editor and writers keep exactly as written:
+// it begins with "www." or with a URI scheme other than "file" and its ":" ("http://…",
+// "mailto:…"), in any letter case. A scheme has two characters at least, so a drive letter is
+// none. Every other link names a file and goes through the path conversions.
+bool isWebAddress(QStringView link);
+
 void SwapStrings(QString& a, QString& b);
 
 // Whether trimming would change the text, told from its two ends: cheaper than trimming, which

@@ -97,7 +97,8 @@ private:
 namespace {
 
 const QString kRootText = QStringLiteral("Waypoints");
-const QStringList kDroppableEndings{QStringLiteral(".GPX"), QStringLiteral(".CSV"), QStringLiteral(".KML")};
+const QStringList kDroppableEndings{QStringLiteral(".GPX"), QStringLiteral(".CSV"), QStringLiteral(".KML"),
+                                    QStringLiteral(".GPI")};
 
 Qt::CheckState checkState(bool checked)
 {
@@ -235,6 +236,7 @@ void MainWindow::buildMenus()
     // Ctrl+Shift+S and Ctrl+Q are the desktop's usual keys for Save As and Exit.
     actions_[Control::SaveAs] = add(file, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_[Control::Export] = add(file, QStringLiteral("Export as KML..."), QStringLiteral("mnuExport"));
+    exportGpi_ = add(file, QStringLiteral("Export as Garmin POI (.gpi)..."), QStringLiteral("mnuExportGpi"));
     actions_[Control::Merge] = add(file, QStringLiteral("Merge..."), QStringLiteral("mnuImportFile"), QKeySequence(Qt::CTRL | Qt::Key_M));
     recentFiles_ = file->addMenu(QStringLiteral("Recent Files"));
     recentFiles_->setObjectName(QStringLiteral("mnuRecentFiles"));
@@ -251,6 +253,7 @@ void MainWindow::buildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     options_ = add(tools, QStringLiteral("Options..."), QStringLiteral("mnuOptions"), QKeySequence(Qt::Key_F2));
     actions_[Control::GoogleEarth] = add(tools, QStringLiteral("View in Google Earth"), QStringLiteral("mnuGoogleEarth"), QKeySequence(Qt::Key_F3));
+    sendToUnit_ = add(tools, QStringLiteral("Send to Garmin unit..."), QStringLiteral("mnuSendToUnit"), QKeySequence(Qt::Key_F4));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     contents_ = add(help, QStringLiteral("Contents"), QStringLiteral("mnuContents"));
@@ -259,6 +262,11 @@ void MainWindow::buildMenus()
 
     for (QAction* a : std::as_const(actions_))
         a->setEnabled(false);
+    // Both write the waypoints selected for output, as Export as KML does.
+    for (QAction* a : {exportGpi_, sendToUnit_}) {
+        a->setEnabled(false);
+        connect(actions_[Control::Export], &QAction::enabledChanged, a, &QAction::setEnabled);
+    }
     refreshRecentFiles();
 }
 

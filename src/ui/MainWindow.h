@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include "context/AppContext.h"
 #include "context/DocumentView.h"
+#include "device/MountedVolumes.h"
 
 #include <QHash>
 #include <QMap>
@@ -57,6 +58,11 @@ public:
     QAction* openAction() const { return open_; }
     // File|Recent Files, newest first.
     QMenu* recentFilesMenu() const { return recentFiles_; }
+    // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
+    QAction* exportGpiAction() const { return exportGpi_; }
+    QAction* sendToUnitAction() const { return sendToUnit_; }
+    // Where Send to Garmin unit looks for units: the platform's volumes unless a test sets others.
+    void setVolumeSource(std::unique_ptr<VolumeSource> volumes) { volumes_ = std::move(volumes); }
 
     // File|Open with `path` taken in place of the open dialog's answer.
     void openFile(const QString& path);
@@ -121,6 +127,8 @@ private:
     void onCurrentItemChanged(QTreeWidgetItem* item);
     void showAbout();
     void runOptions();
+    void runExportGpi();
+    void runSendToUnit();
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
@@ -154,6 +162,9 @@ private:
     // The frame the window was placed with; empty until it is placed.
     std::optional<QMargins> placedWithFrame_;
     bool treeLentFocus_ = false;
+    QAction* exportGpi_ = nullptr;
+    QAction* sendToUnit_ = nullptr;
+    std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
 };
 
 } // namespace wq

@@ -1,11 +1,15 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/SendToUnit.h"
 #include "context/WaypointOperations.h"
+#include "formats/gpi/GpiExport.h"
 #include "formats/kml/KmlWriter.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
 #include "ui/EditorFrame.h"
+#include "ui/GpiExportDialog.h"
+#include "ui/SendToUnitDialog.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -34,6 +38,8 @@ void MainWindow::buildCommands()
     connect(actions_[Control::Save], &QAction::triggered, this, [this] { SaveDocument(app_); });
     connect(actions_[Control::SaveAs], &QAction::triggered, this, [this] { SaveDocumentAs(app_); });
     on(actions_[Control::Export], &ExportKml);
+    connect(exportGpi_, &QAction::triggered, this, &MainWindow::runExportGpi);
+    connect(sendToUnit_, &QAction::triggered, this, &MainWindow::runSendToUnit);
     on(actions_[Control::Merge], &MergeDocument);
     connect(exit_, &QAction::triggered, this, &MainWindow::runExit);
     on(actions_[Control::DeleteWaypoint], &DeleteCurrentWaypoint);
@@ -73,6 +79,25 @@ void MainWindow::runOptions()
     CommitEditorForDialog(app_);
     showOptionsDialog();
     ShowCurrentWaypoint(app_);
+}
+
+void MainWindow::runExportGpi()
+{
+    NativeSettingsStorage storage;
+    ExportGpi(app_, storage, [this](const GpiExportProposal& proposal) {
+        return askGpiExportChoices(proposal, this);
+    });
+}
+
+void MainWindow::runSendToUnit()
+{
+    NativeSettingsStorage storage;
+    SendToGarminUnit(
+        app_, storage, *volumes_,
+        [this](const GpiExportProposal& proposal) { return askGpiExportChoices(proposal, this); },
+        [this](const QList<GarminUnit>& units, const QString& fileName) {
+            return askGarminUnit(units, fileName, this);
+        });
 }
 
 void MainWindow::showAbout()

@@ -1,6 +1,7 @@
 #include "support/TemporaryFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -146,18 +147,57 @@ TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessag
     }
 }
 
-} // namespace
+TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
+{
+    setOptions("MetricMode=True\n");
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    const QString csv = writeFile("cameras.csv", "1.5,52.1,\"Speed Trap@50\",\"A road\"\r\n-0.1,51.5,Tower\r\n");
+    const QString kml = writeFile("walks.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\">"
+                                               "<Document><Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0"
+                                               "</coordinates></Point></Placemark></Document></kml>");
+    const struct {
+        QString source;
+        QString mode;
+        int points;
+    } cases[] = {{gpx, "GPI", 1}, {csv, "gpi", 2}, {kml, "Gpi", 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(run({c.source, c.mode}), 0) << standardError.toStdString();
+        const QString gpi = QFileInfo(c.source).path() + "/" + QFileInfo(c.source).completeBaseName() + ".gpi";
+        const QByteArray written = contentOf(gpi);
+        EXPECT_TRUE(written.startsWith(QByteArray::fromHex("00000000") + written.mid(4, 4) + "GRMREC00"))
+            << gpi.toStdString();
+        EXPECT_TRUE(standardError.contains(QStringLiteral("%1 POI%2 written to %3")
+                                               .arg(c.points)
+                                               .arg(c.points == 1 ? "" : "s")
+                                               .arg(gpi)))
+            << standardError.toStdString();
+    }
+    // The speed of the CSV row gives an alert: 50 km/h as hundredths of a metre per second.
+    EXPECT_TRUE(contentOf(home.filePath("cameras.gpi")).contains(QByteArray::fromHex("03000000" "0c000000" "0000" "6d05")));
+}
 
-namespace {
+TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
+{
+    const QString missing = home.filePath("missing.gpx");
+    EXPECT_EQ(run({missing, "GPI"}), 1);
+    EXPECT_TRUE(standardError.contains("Error opening file specified on command line."));
+
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    QDir().mkpath(home.filePath("kent.gpi.NEW/blocked"));
+    EXPECT_EQ(run({gpx, "GPI"}), 2) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains("Failed to write Garmin POI file:"));
+    EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
+}
 
 TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
 {
     EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT]]\n")) << help.toStdString();
+    EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
     for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
                              "              the options; the previous version is kept as FILE.OLD\n",
                              "  UNFORMAT    rewrite FILE, a GPX file of this program, with every device change\n",
+                             "  GPI         write the selected waypoints of FILE, any kind the window opens, as\n",
                              "  0   the window was closed", "  2   writing failed",
                              "  64  the command line was not understood"})
         EXPECT_TRUE(help.contains(line)) << line;

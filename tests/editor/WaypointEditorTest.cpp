@@ -2,6 +2,8 @@
 
 #include "context/WaypointOperations.h"
 #include "editor/RecordingEditorWidgets.h"
+#include "formats/gpx/GpxReader.h"
+#include "formats/gpx/GpxWriter.h"
 #include "support/AppFixture.h"
 #include "support/OpenDocument.h"
 #include "support/TemporaryFiles.h"
@@ -307,6 +309,43 @@ TEST_F(WaypointEditorTest, LinkValidationAndColours)
     enter(4, "   ");
     EXPECT_EQ(app.CurrentWaypoint.Link, "");
     EXPECT_EQ(widgets.linkToolTip, "");
+}
+
+// A web address is kept as typed through the file; a file link becomes a path and comes back as one.
+TEST_F(WaypointEditorTest, TypedLinksSurviveSaveAndReopen)
+{
+    QTemporaryDir folder;
+    const QString picture = QDir(folder.path()).filePath("My Pictures/a b.jpg");
+    const struct {
+        QString typed;
+        QString link;
+    } cases[] = {
+        {"http://example.org/a%20b.jpg", "http://example.org/a%20b.jpg"},
+        {" https://example.org/a b?x=1&y=\"2\" ", "https://example.org/a b?x=1&y=\"2\""},
+        {"ftp://example.org/pub/a.jpg", "ftp://example.org/pub/a.jpg"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"www.uferlos-festival.de", "www.uferlos-festival.de"},
+        {QString::fromUtf16(u"WWW.example.ru/\u041C\u0438\u0440"),
+         QString::fromUtf16(u"WWW.example.ru/\u041C\u0438\u0440")},
+        {"file://" + PathToLink(picture, false), picture},
+        {picture, picture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        app.store.clear();
+        load({"A"});
+        enter(4, c.typed);
+        editor.validateUserInput();
+        app.document.SelectedCount = 1;
+        app.document.FileName = QDir(folder.path()).filePath("links.gpx");
+        ASSERT_TRUE(WriteGPX(app));
+
+        ASSERT_TRUE(OpenGPX(app));
+        ShowCurrentWaypoint(app);
+        editor.show();
+        EXPECT_EQ(app.store.at(1).Link.toStdString(), c.link.toStdString());
+        EXPECT_EQ(widgets.boxes[4].toStdString(), c.link.toStdString());
+    }
 }
 
 TEST_F(WaypointEditorTest, LinkDialog)

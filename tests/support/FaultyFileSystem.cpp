@@ -124,6 +124,13 @@ OpenedOutput FaultyFileSystem::openOutput(const QString& path)
     return opened;
 }
 
+FileResult FaultyFileSystem::syncFolder(const QString& path)
+{
+    if (FileResult fault = injected(FileOperation::SyncFolder, path))
+        return fault;
+    return inner_.syncFolder(path);
+}
+
 bool readOnlyFoldersRefuseWrites()
 {
     static const bool refused = [] {

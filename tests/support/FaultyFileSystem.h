@@ -9,7 +9,7 @@
 
 namespace wq::test {
 
-enum class FileOperation { Exists, Remove, Rename, HardLink, Open, Write, Close };
+enum class FileOperation { Exists, Remove, Rename, HardLink, Open, Write, Close, SyncFolder };
 
 // Passes every operation to another file system, except the ones told to fail. For a rename or a
 // hard link the path that is matched is the new name.
@@ -31,6 +31,7 @@ public:
     FileResult rename(const QString& from, const QString& to) override;
     FileResult hardLink(const QString& existing, const QString& newName) override;
     OpenedOutput openOutput(const QString& path) override;
+    FileResult syncFolder(const QString& path) override;
 
 private:
     struct Fault {

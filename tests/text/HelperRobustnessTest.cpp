@@ -44,9 +44,10 @@ TEST(HelperRobustness, EveryHelperCopesWithAnyText)
         EXPECT_EQ(FullStoredPath(text).isEmpty(), text.isEmpty());
         EXPECT_LE(stripXmlForbidden(text).size(), text.size());
 
-        const QByteArray bytes = toWindows1252(text);
-        EXPECT_LE(bytes.size(), text.size());
+        const QByteArray bytes = toWindows1252Xml(text);
         EXPECT_EQ(fromWindows1252(bytes).size(), bytes.size());
+        EXPECT_EQ(composedText(text).isEmpty(), text.isEmpty());
+        isWebAddress(text);
 
         EXPECT_LE(CollectPhoneDigits(text, false).size(), text.size());
         NumberAfterPrefix(text, u"TEL:", 7);

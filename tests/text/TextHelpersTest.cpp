@@ -47,6 +47,36 @@ TEST(TextHelpers, LinksUseSlashesAndEncodeOnlyBlanks)
     EXPECT_EQ(LinkToPath(PathToLink(path, false)), path);
 }
 
+TEST(TextHelpers, WebAddressesAreToldFromFileLinks)
+{
+    const struct {
+        const char16_t* link;
+        bool web;
+    } cases[] = {
+        {u"http://example.org/a b", true},
+        {u"HTTPS://example.org", true},
+        {u"ftp://host/x", true},
+        {u"mailto:someone@example.org", true},
+        {u"svn+ssh://host/repo", true},
+        {u"www.uferlos-festival.de", true},
+        {u"WwW.example.org/a.jpg", true},
+        {u"file:///srv/a.jpg", false},
+        {u"FILE://C:/a.jpg", false},
+        {u"C:\\Pics\\a.jpg", false},
+        {u"C:/Pics/a.jpg", false},
+        {u"/srv/www.example.org/a.jpg", false},
+        {u"wwwroot/a.jpg", false},
+        {u"see http://example.org", false},
+        {u"1http://example.org", false},
+        {u"\u00E9t\u00E9://x", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        const QString link = QString::fromUtf16(c.link);
+        EXPECT_EQ(isWebAddress(link), c.web) << link.toStdString();
+    }
+}
+
 TEST(TextHelpers, SwapAndTrimAtNul)
 {
     QString a = QStringLiteral("first");

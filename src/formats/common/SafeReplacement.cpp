@@ -94,9 +94,9 @@ ReplacementOutcome replaceWithNewFile(const QString& target, const WriteBody& wr
     return {};
 }
 
-QString writeFailureMessage(const QString& path, const FileError& error)
+QString writeFailureMessage(const QString& path, const FileError& error, const QString& kind)
 {
-    return QStringLiteral("Failed to write GPX file:") + kLineBreak + QLatin1Char('"') + path
+    return QStringLiteral("Failed to write ") + kind + QStringLiteral(" file:") + kLineBreak + QLatin1Char('"') + path
         + QLatin1Char('"') + kLineBreak + QStringLiteral("Error number=")
         + QString::number(error.number) + kLineBreak + error.description;
 }

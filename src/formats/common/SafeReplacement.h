@@ -41,7 +41,8 @@ struct ReplacementOutcome {
 ReplacementOutcome replaceWithNewFile(const QString& target, const WriteBody& writeBody,
                                       UserInterface& ui, FileSystem& fileSystem);
 
-// The writers' report of a failed write, naming path in double quotes.
-QString writeFailureMessage(const QString& path, const FileError& error);
+// The writers' report of a failed write, naming the kind of file and path in double quotes.
+QString writeFailureMessage(const QString& path, const FileError& error,
+                            const QString& kind = QStringLiteral("GPX"));
 
 } // namespace wq

@@ -154,6 +154,11 @@ void addField(CsvLeadingFields& fields, QString&)
     ++fields.count;
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 } // namespace
 
 std::optional<CsvTextStart> detectCsvEncoding(QIODevice& device)
@@ -236,6 +241,30 @@ bool CsvRowReader::takeUnquoted(QString& field, bool keep, Row& row, State& stat
 }
 
 template <typename Row>
+void CsvRowReader::takeLeadingBlanks(QString& blanks, QString& field, bool keep, Row& row,
+                                     State& state)
+{
+    const qsizetype start = pos_;
+    while (pos_ < text_.size() && isBlank(text_[pos_]))
+        ++pos_;
+    if (pos_ == text_.size()) {
+        blanks += QStringView(text_).sliced(start, pos_ - start); // they go on in the next block
+        return;
+    }
+    state = State::Unquoted;
+    if (text_[pos_] == u'"') {
+        ++pos_;
+        state = State::Quoted;
+    } else if (blanks.isEmpty()) {
+        pos_ = start; // read again, with the rest of the field
+    } else if (keep) {
+        blanks += QStringView(text_).sliced(start, pos_ - start);
+        appendRun(row, field, blanks);
+    }
+    blanks.clear();
+}
+
+template <typename Row>
 void CsvRowReader::takeQuoted(QString& field, bool keep, Row& row, State& state)
 {
     qsizetype end = text_.indexOf(u'"', pos_);
@@ -265,6 +294,7 @@ bool CsvRowReader::readRowInto(Row& row)
 {
     startRow(row);
     QString field;
+    QString blanks; // at the start of the field, until what follows them shows whether they count
     bool keep = keepsNextField(row);
     State state = State::FieldStart;
     bool started = false;
@@ -272,6 +302,8 @@ bool CsvRowReader::readRowInto(Row& row)
         if (pos_ >= text_.size() && !refill()) {
             if (!started)
                 return false;
+            if (keep && !blanks.isEmpty())
+                appendRun(row, field, blanks);
             addField(row, field);
             return true;
         }
@@ -290,12 +322,19 @@ bool CsvRowReader::readRowInto(Row& row)
                 state = State::Quoted;
                 break;
             }
+            if (isBlank(text_[pos_])) {
+                state = State::LeadingBlanks;
+                break;
+            }
             state = State::Unquoted;
             [[fallthrough]];
         case State::Unquoted:
             if (takeUnquoted(field, keep, row, state))
                 return true;
             keep = keepsNextField(row);
+            break;
+        case State::LeadingBlanks:
+            takeLeadingBlanks(blanks, field, keep, row, state);
             break;
         case State::Quoted:
             takeQuoted(field, keep, row, state);

@@ -44,8 +44,9 @@ struct CsvLeadingFields {
 };
 
 // Splits comma-separated text into rows of fields, one row at a time: fields may be enclosed in
-// double quotes, with doubled quotes and line breaks inside; rows end at CR LF, LF or CR. A quote
-// left open runs to the end of the text. Holds one row and one block of the file, never more.
+// double quotes, with doubled quotes and line breaks inside, and blanks before the opening quote
+// are dropped; rows end at CR LF, LF or CR. A quote left open runs to the end of the text. Holds
+// one row and one block of the file, never more.
 class CsvRowReader {
 public:
     // Reads `device` from its current position.
@@ -57,7 +58,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    enum class State { FieldStart, LeadingBlanks, Unquoted, Quoted, QuoteInQuoted };
 
     template <typename Row>
     bool readRowInto(Row& row);
@@ -67,6 +68,9 @@ private:
     // the row.
     template <typename Row>
     bool takeUnquoted(QString& field, bool keep, Row& row, State& state);
+    // Blanks before an opening quote are dropped; before anything else they belong to the field.
+    template <typename Row>
+    void takeLeadingBlanks(QString& blanks, QString& field, bool keep, Row& row, State& state);
     template <typename Row>
     void takeQuoted(QString& field, bool keep, Row& row, State& state);
 

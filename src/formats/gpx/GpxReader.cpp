@@ -369,13 +369,14 @@ private:
         }
     }
 
-    // Web links are left out; local files come back as native paths.
+    // Web links are kept as written; local files come back as native paths.
     void readHref(const QString& href)
     {
-        const QString link = PathToLink(href, false);
-        const QString lower = link.toLower();
-        if (lower.contains(u"http://") || lower.contains(u"ftp://") || lower.contains(u"mailto://"))
+        if (isWebAddress(href)) {
+            pending_.Link = href;
             return;
+        }
+        const QString link = PathToLink(href, false);
         if (link.startsWith(u"file://", Qt::CaseInsensitive))
             pending_.Link = link.size() < 8 ? QString() : LinkToPath(link.sliced(7));
         else

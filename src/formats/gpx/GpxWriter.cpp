@@ -8,7 +8,6 @@
 #include "text/Windows1252.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace wq {
 
@@ -120,14 +119,6 @@ Selection selectionOf(const WaypointStore& store, QChar decimalSymbol)
     return selection;
 }
 
-// Web addresses ("http://…", "mailto:…") are links already, never paths. A scheme needs two
-// letters at least, so a drive letter does not count as one.
-bool isWebAddress(const QString& link)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
-    return scheme.match(link).hasMatch();
-}
-
 // A path in the Windows form holds backslashes; it cannot be resolved here, only linked to.
 bool isWindowsPath(const QString& link)
 {
@@ -158,16 +149,17 @@ QString linkAsWritten(const QString& link, const AppContext& app)
     return FullStoredPath(link);
 }
 
-// The href of a link: a local absolute path becomes a file URL, everything else stays relative
-// or is a web address already.
+// The href of a link: a web address as it stands, a local absolute path as a file URL, any
+// other path relative.
 QString linkHref(const QString& link)
 {
-    const bool localAbsolute =
-        !isWebAddress(link) && (QDir::isAbsolutePath(link) || isWindowsPath(link));
+    if (isWebAddress(link))
+        return link;
+    const bool localAbsolute = QDir::isAbsolutePath(link) || isWindowsPath(link);
     return (localAbsolute ? QStringLiteral("file://") : QString()) + PathToLink(link, false);
 }
 
-// A character that escaping or cleaning would change, or that needs a closer look.
+// A character that escaping, cleaning or composing would change, or that needs a closer look.
 bool needsCare(char16_t c, bool inAttribute)
 {
     if (c < 0x20)
@@ -180,7 +172,8 @@ bool needsCare(char16_t c, bool inAttribute)
     case u'"':
         return inAttribute;
     default:
-        return c >= 0xD800 && (c <= 0xDFFF || c >= 0xFFFE);
+        // Surrogates, U+FFFE and U+FFFF are missing from the code page too.
+        return c >= 0x80 && !inWindows1252(QChar(c));
     }
 }
 
@@ -194,16 +187,19 @@ bool needsCare(QStringView text, bool inAttribute)
 }
 
 // Builds the file line by line and hands it to the output in Windows-1252, a block at a time, so
-// the whole file is never held in memory.
+// the whole file is never held in memory. Characters the code page lacks go out as references.
 class GpxLines {
 public:
     explicit GpxLines(OutputFile& file) : file_(file) { text_.reserve(kFlushThreshold + 4096); }
 
     void put(QLatin1StringView literal) { text_.append(literal); }
-    // Text as XML character data, without the characters XML does not allow.
-    void putText(QStringView text) { putEscaped(text, false); }
+    // Text as XML character data, composed and without the characters XML does not allow.
+    void putText(QStringView text) { putEscaped(text, false, true); }
     // The same inside a double-quoted attribute value.
-    void putAttribute(QStringView text) { putEscaped(text, true); }
+    void putAttribute(QStringView text) { putEscaped(text, true, true); }
+    // A link as an attribute value: it names its file or page character for character, so it
+    // is not composed.
+    void putLink(QStringView link) { putEscaped(link, true, false); }
 
     void endLine()
     {
@@ -228,20 +224,23 @@ public:
 
     void flush()
     {
-        file_.write(toWindows1252(text_));
+        file_.write(toWindows1252Xml(text_));
         text_.resize(0);
     }
 
     bool failed() const { return file_.failed(); }
 
 private:
-    void putEscaped(QStringView text, bool inAttribute)
+    void putEscaped(QStringView text, bool inAttribute, bool compose)
     {
         if (!needsCare(text, inAttribute)) {
             text_.append(text);
             return;
         }
-        QString clean = CharCodestoHTML(stripXmlForbidden(text));
+        QString clean = stripXmlForbidden(text);
+        if (compose)
+            clean = composedText(clean);
+        clean = CharCodestoHTML(clean);
         if (inAttribute)
             clean.replace(u'"', QStringLiteral("&quot;"));
         text_.append(clean);
@@ -354,7 +353,7 @@ private:
         }
         if (!r.Link.isEmpty()) {
             lines.put("        <link href=\""_L1);
-            lines.putAttribute(linkHref(linkAsWritten(r.Link, app_)));
+            lines.putLink(linkHref(linkAsWritten(r.Link, app_)));
             lines.line("\"/>"_L1);
         }
         lines.element("        <sym>"_L1, r.Symbol, "</sym>"_L1);

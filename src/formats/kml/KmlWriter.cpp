@@ -1,6 +1,7 @@
 #include "formats/kml/KmlWriter.h"
 
 #include "context/Product.h"
+#include "formats/common/ExportDestination.h"
 #include "formats/common/SafeReplacement.h"
 #include "text/NumberText.h"
 #include "text/TextHelpers.h"
@@ -19,7 +20,6 @@ const QString kKmlNamespace = QStringLiteral("http://earth.google.com/kml/2.1");
 const QString kPaletteIcon = QStringLiteral("http://maps.google.com/mapfiles/kml/pal4/icon61.png");
 const QString kRedCaptionStart = QStringLiteral("<font color=RED size=+2><u>");
 const QString kRedCaptionEnd = QStringLiteral("</u>:-</font><br>");
-const QString kHiddenFileCaption = QStringLiteral("WayquillEditor");
 
 // ---- Layout ----------------------------------------------------------------------------------
 
@@ -43,7 +43,7 @@ void addRedCaption(QString& out, int indent, const QString& caption)
 // The file is written a section at a time so that a large document never sits in memory twice.
 void writeSection(OutputFile& file, QString& out)
 {
-    file.write(toWindows1252(out));
+    file.write(toWindows1252Xml(out));
     out.clear();
 }
 
@@ -126,21 +126,18 @@ bool endsInJpg(const QString& link)
     return link.endsWith(QStringLiteral(".JPG"), Qt::CaseInsensitive);
 }
 
-bool isWebAddress(const QString& link)
-{
-    return link.contains(QStringLiteral("://"));
-}
-
-// The href of a JPEG picture link made absolute, blanks kept; none for any other link.
+// The href of a JPEG picture link: a web address as it stands, a path made absolute with its
+// blanks kept; none for any other link.
 std::optional<QString> pictureHref(const QString& link)
 {
     if (link.isEmpty())
         return std::nullopt;
-    const QString absolute = isWebAddress(link) ? link : FullStoredPath(link);
+    const bool web = isWebAddress(link);
+    const QString absolute = web ? link : FullStoredPath(link);
     if (absolute.size() <= 5 || !endsInJpg(absolute))
         return std::nullopt;
     // Escaped so that a file name holding "&" or "<" still gives a well-formed file.
-    return CharCodestoHTML(PathToLink(absolute, true));
+    return CharCodestoHTML(web ? absolute : PathToLink(absolute, true));
 }
 
 // Whether the placemark uses its photo style; judged on the link as stored.
@@ -149,13 +146,30 @@ bool showsPicture(const QString& link)
     return link.size() >= 6 && endsInJpg(link);
 }
 
-// Text written inside a CDATA section: a "]]>" in it would end the section early, so the section
-// is closed between "]]" and ">" and opened again.
+// Text written inside a CDATA section. A "]]>" in it would end the section early, so the section
+// is closed between "]]" and ">" and opened again. A reference means nothing inside the section,
+// so it is closed around each run of characters the code page lacks too, which the encoder then
+// writes as references.
 QString cdataText(const QString& text)
 {
-    QString cleaned = text;
-    cleaned.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-    return cleaned;
+    if (!text.contains(u']') && fitsWindows1252(text))
+        return text;
+    QString out;
+    out.reserve(text.size() + 32);
+    bool inSection = true;
+    for (const QChar c : text) {
+        if (inWindows1252(c) == inSection) {
+            if (c == u'>' && out.endsWith(QStringLiteral("]]")))
+                out += QStringLiteral("]]><![CDATA[");
+        } else {
+            out += inSection ? QStringLiteral("]]>") : QStringLiteral("<![CDATA[");
+            inSection = !inSection;
+        }
+        out += c;
+    }
+    if (!inSection)
+        out += QStringLiteral("<![CDATA[");
+    return out;
 }
 
 // A leading "#" marks a name that reads as a number; the KML viewer needs no such mark.
@@ -171,7 +185,13 @@ QString pointText(const QVariant& number, QChar decimalSymbol)
     return stripXmlForbidden(ToPointDecimal(variantText(number), decimalSymbol));
 }
 
-// One selected waypoint's texts as they go into the file, without the characters XML forbids.
+// A text as it goes into the file: composed, without the characters XML forbids.
+QString fileText(const QString& text)
+{
+    return composedText(stripXmlForbidden(text));
+}
+
+// One selected waypoint's texts as they go into the file.
 struct PlacemarkTexts {
     QString name;
     std::array<QString, 6> address;
@@ -203,13 +223,12 @@ const std::array<QString, 4> kPhoneLabels = {
 PlacemarkTexts placemarkTexts(const WaypointRecord& w, QChar decimalSymbol)
 {
     PlacemarkTexts t;
-    t.name = stripXmlForbidden(w.Name);
-    t.address = {stripXmlForbidden(w.StreetAddress1), stripXmlForbidden(w.StreetAddress2),
-                 stripXmlForbidden(w.City),           stripXmlForbidden(w.State),
-                 stripXmlForbidden(w.Country),        stripXmlForbidden(w.PostalCode)};
-    t.phones = {stripXmlForbidden(w.Phone), stripXmlForbidden(w.Phone2), stripXmlForbidden(w.Fax),
-                stripXmlForbidden(w.Email)};
-    t.description = stripXmlForbidden(w.Description);
+    t.name = fileText(w.Name);
+    t.address = {fileText(w.StreetAddress1), fileText(w.StreetAddress2), fileText(w.City),
+                 fileText(w.State),          fileText(w.Country),        fileText(w.PostalCode)};
+    t.phones = {fileText(w.Phone), fileText(w.Phone2), fileText(w.Fax), fileText(w.Email)};
+    t.description = fileText(w.Description);
+    // A link names its file character for character, so it is not composed.
     t.link = stripXmlForbidden(w.Link);
     t.coordinates = pointText(w.Longitude, decimalSymbol) + u','
         + pointText(w.Latitude, decimalSymbol) + u','
@@ -327,43 +346,6 @@ SaveDialogRequest exportDialog()
     return request;
 }
 
-// The same file however the dialog spelled it.
-bool isOpenDocument(const AppContext& app, const QString& path)
-{
-    const QString& own = app.document.FileName;
-    if (own.isEmpty() || own == kNewDocumentMarker)
-        return false;
-    return FullStoredPath(own) == FullStoredPath(path);
-}
-
-bool refuse(AppContext& app, const QString& text)
-{
-    app.ui.message(MessageIcon::Warning, text);
-    return false;
-}
-
-// Whether the file at path may be replaced by the export, asking when it exists. A name that
-// cannot even be looked up is left to the writer, which reports why it cannot be written.
-bool mayExportTo(AppContext& app, const QString& path)
-{
-    const AttributesResult found = readFileAttributes(path);
-    if (found.error)
-        return true;
-    const FileAttributes& a = found.attributes;
-    if (a.readOnly)
-        return refuse(app, QStringLiteral("Sorry, that file is READONLY"));
-    if (a.system)
-        return refuse(app, QStringLiteral("Sorry, that is a SYSTEM file"));
-    if (a.hidden)
-        app.ui.message(MessageIcon::Warning, QStringLiteral("That is a HIDDEN file - uh?..."),
-                       MessageButtons::Ok, kHiddenFileCaption);
-    if (a.directory)
-        return refuse(app, QStringLiteral("Sorry, that is a DIRECTORY, not a file"));
-    return app.ui.message(MessageIcon::Question, QStringLiteral("Overwrite existing file?"),
-                          MessageButtons::YesNo)
-        == Answer::Yes;
-}
-
 } // namespace
 
 bool WriteKML(AppContext& app, const QString& path, bool decorated)
@@ -388,11 +370,7 @@ bool WriteKML(AppContext& app, const QString& path, bool decorated)
 
 void ExportKml(AppContext& app)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     if (!app.document.FileName.isEmpty() && app.document.Changed)
         app.view.validateUserInput();
@@ -400,8 +378,9 @@ void ExportKml(AppContext& app)
     if (!chosen || chosen->isEmpty())
         return;
     if (isOpenDocument(app, *chosen)) {
-        refuse(app, QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
-                        + QStringLiteral("for a \"Save As KML...\" operation"));
+        app.ui.message(MessageIcon::Warning,
+                       QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
+                           + QStringLiteral("for a \"Save As KML...\" operation"));
         return;
     }
     if (mayExportTo(app, *chosen))
@@ -410,11 +389,7 @@ void ExportKml(AppContext& app)
 
 void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& path)>& openInViewer)
 {
-    if (app.document.Busy) {
-        app.ui.beep();
-        return;
-    }
-    if (!app.document.Loaded)
+    if (!exportMayStart(app))
         return;
     app.view.validateUserInput();
     // A folder only this user may enter: a fixed name in the shared temporary directory could be

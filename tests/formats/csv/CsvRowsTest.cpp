@@ -103,6 +103,11 @@ TEST(CsvRowsTest, SplitsRowsAndFields)
         {"quote inside unquoted field", "ab\"c,d", {{"ab\"c", "d"}}},
         {"unterminated quote runs to the end", "1,\"open\n2,3\n", {{"1", "open\n2,3\n"}}},
         {"blanks around fields kept", " 1 , 2 ,A ", {{" 1 ", " 2 ", "A "}}},
+        {"blanks before an opening quote dropped", "6.95,45.1,\"Name\", \"FRANCE vers ESPAGNE (10542)\"",
+         {{"6.95", "45.1", "Name", "FRANCE vers ESPAGNE (10542)"}}},
+        {"blanks and tabs before quotes, blanks after", " \t\"a, b\" ,\t\"\"\"c\"\"\"\n \"d\"",
+         {{"a, b ", "\"c\""}, {"d"}}},
+        {"blanks alone at the end", "a,  ", {{"a", "  "}}},
         {"quotes and line breaks after the fourth field", "1,2,A,B,\"x,\"\"y\r\nz\",C\nnext",
          {{"1", "2", "A", "B", "x,\"y\r\nz", "C"}, {"next"}}},
     };
@@ -125,14 +130,20 @@ TEST(CsvRowsTest, RowsAndLineEndsSplitAcrossBlocksStayWhole)
     const QByteArray longField(70000, 'x');
     QByteArray text = "1,2," + longField + "\r\n";
     text += QByteArray(65536 * 2 - text.size() - 1, 'y') + "\r\n3,4,B\n";
-    text += "\"" + QByteArray(65536 * 3 - text.size() - 2, 'q') + "\"\"z\",C";
+    text += "\"" + QByteArray(65536 * 3 - text.size() - 2, 'q') + "\"\"z\",C\n";
+    // Blanks before a quote and before plain text, each run cut by a boundary.
+    text += QByteArray(65536 * 4 - text.size() - 2, 'r') + ",  \"D\",";
+    text += QByteArray(65536 * 5 - text.size() - 2, 's') + ",  E\n";
     const QList<QStringList> rows = rowsOf(text);
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].at(2).size(), 70000);
     EXPECT_EQ(rows[1].size(), 1);
     EXPECT_EQ(rows[2], QStringList({"3", "4", "B"}));
     EXPECT_TRUE(rows[3].at(0).endsWith("q\"z"));
     EXPECT_EQ(rows[3].at(1), "C");
+    ASSERT_EQ(rows[4].size(), 4);
+    EXPECT_EQ(rows[4].at(1), "D");
+    EXPECT_EQ(rows[4].at(3), "  E");
 }
 
 TEST(CsvRowsTest, HugeRowsAreRead)

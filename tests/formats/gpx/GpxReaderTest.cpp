@@ -348,7 +348,7 @@ TEST_F(GpxReaderTest, CommentAndDescriptionMergeIntoTheDescription)
     }
 }
 
-TEST_F(GpxReaderTest, LinksComeBackAsPathsAndWebLinksAreLeftOut)
+TEST_F(GpxReaderTest, FileLinksComeBackAsPathsAndWebLinksAsWritten)
 {
     struct Case {
         QByteArray link;
@@ -360,10 +360,15 @@ TEST_F(GpxReaderTest, LinksComeBackAsPathsAndWebLinksAreLeftOut)
         {R"(<link href="C:\Pics\a.jpg"/>)", "C:\\Pics\\a.jpg"},
         {R"(<link href=" pics/My Photo.jpg "/>)", "pics/My Photo.jpg"},
         {R"(<link HREF="b.jpg"/>)", "b.jpg"},
-        {R"(<link href="http://example.org/a.jpg"/>)", ""},
-        {R"(<link href="see HTTP://example.org"/>)", ""},
-        {R"(<link href="ftp://example.org/a"/>)", ""},
-        {R"(<link href="mailto://someone"/>)", ""},
+        {R"(<link href="http://example.org/a%20b.jpg"/>)", "http://example.org/a%20b.jpg"},
+        {R"(<link href=" HTTPS://example.org/a b?x=1&amp;y=2 "/>)", "HTTPS://example.org/a b?x=1&y=2"},
+        {R"(<link href="ftp://example.org/a"/>)", "ftp://example.org/a"},
+        {R"(<link href="mailto:someone@example.org"/>)", "mailto:someone@example.org"},
+        {R"(<link href="www.uferlos-festival.de"/>)", "www.uferlos-festival.de"},
+        {R"(<link href="WWW.Example.org/My%20Page"/>)", "WWW.Example.org/My%20Page"},
+        {R"(<link href="https://ru.example.org/&#1052;&#1086;&#1089;&#1082;&#1074;&#1072;"/>)",
+         QString::fromUtf16(u"https://ru.example.org/\u041C\u043E\u0441\u043A\u0432\u0430")},
+        {R"(<link href="see HTTP://example.org"/>)", "see HTTP://example.org"},
         {R"(<link href="file://"/>)", ""},
         {R"(<link type="image/jpeg"/>)", ""},
     };

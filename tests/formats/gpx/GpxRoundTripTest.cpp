@@ -5,6 +5,12 @@
 #include "support/SchemaCheck.h"
 #include "support/Waypoints.h"
 
+#include "formats/csv/CsvRows.h"
+#include "text/TextHelpers.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +20,47 @@ namespace {
 WaypointRecord named(const QString& name)
 {
     return test::waypoint(name, "51.280000", "-1.080000");
+}
+
+// Texts of scripts the code page lacks, and a link of every kind.
+struct ScriptTexts {
+    const char16_t* name;
+    const char16_t* text;
+    const char16_t* link;
+};
+
+const ScriptTexts kScripts[] = {
+    {u"\u0421\u0442\u0430\u043D\u0446\u0438\u044F \u041C\u043E\u0441\u043A\u0432\u0430",
+     u"\u0422\u0432\u0435\u0440\u0441\u043A\u0430\u044F \u0443\u043B\u0438\u0446\u0430",
+     u"https://ru.example.org/\u041C\u043E\u0441\u043A\u0432\u0430?a=1&b=\"2\""},
+    {u"\u0391\u03B8\u03AE\u03BD\u03B1 \u03A3\u03CD\u03BD\u03C4\u03B1\u03B3\u03BC\u03B1",
+     u"\u039F\u03B4\u03CC\u03C2 \u0395\u03C1\u03BC\u03BF\u03CD",
+     u"www.example.gr/\u0391\u03B8\u03AE\u03BD\u03B1"},
+    {u"\u0141\u00F3d\u017A Fabryczna", u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144",
+     u"/srv/Zdj\u0119cia/\u0141\u00F3d\u017A.jpg"},
+    {u"\u6771\u4EAC\u99C5 \u516B\u91CD\u6D32\u53E3", u"\u4E38\u306E\u5185\u4E00\u4E01\u76EE",
+     u"mailto:\u6771\u4EAC@example.jp"},
+    {u"Bar \U0001F37A \U0001F600", u"Open \U0001F557\u2013\U0001F55B", u"ftp://example.org/\U0001F600.jpg"},
+};
+
+// A waypoint with a script's texts in every field that carries text.
+WaypointRecord inScript(const ScriptTexts& script)
+{
+    const QString text = QString::fromUtf16(script.text);
+    WaypointRecord r = named(QString::fromUtf16(script.name));
+    r.Description = text + QStringLiteral(" <b>&</b>");
+    r.StreetAddress1 = text + QStringLiteral(" 1");
+    r.StreetAddress2 = text + QStringLiteral(" 2");
+    r.City = QStringLiteral("City ") + text;
+    r.State = QStringLiteral("State ") + text;
+    r.Country = QStringLiteral("Country ") + text;
+    r.PostalCode = text + QStringLiteral(" 101000");
+    r.Phone = text + QStringLiteral(" +7 495 000");
+    r.Phone2 = text + QStringLiteral(" +7 495 001");
+    r.Fax = text + QStringLiteral(" +7 495 002");
+    r.Email = text + QStringLiteral("@example.org");
+    r.Link = QString::fromUtf16(script.link);
+    return r;
 }
 
 // Waypoints as the editor holds them, covering what the device steps move, pad and fill.
@@ -49,6 +96,8 @@ std::vector<WaypointRecord> enteredWaypoints()
 
     std::vector<WaypointRecord> records = {full, described, mailOnly, numeric, busStop,
                                            named("Statio.")};
+    for (const ScriptTexts& script : kScripts)
+        records.push_back(inScript(script));
     // Every length the devices pad, and the ones around them.
     for (int length = 1; length <= 32; ++length)
         records.push_back(named(QString(length, u'x')));
@@ -116,6 +165,87 @@ TEST_F(GpxRoundTripTest, EveryDeviceReadsBackWhatWasEntered)
         }
     }
     EXPECT_EQ(test::schemaComplaints(test::kGpxSchema, files), QString());
+}
+
+// GPSBabel reads a file's waypoints as a table with a header row.
+QList<QStringList> gpsBabelTable(const QString& gpsbabel, const QString& path)
+{
+    QProcess process;
+    process.start(gpsbabel, {"-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QBuffer output;
+    output.setData(process.readAllStandardOutput());
+    output.open(QIODevice::ReadOnly);
+    CsvRowReader rows(output, CsvEncoding::Utf8);
+    QList<QStringList> table;
+    for (QStringList row; rows.readRow(row);)
+        table << row;
+    return table;
+}
+
+QString lastFilled(const QStringList& texts)
+{
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        if (!texts[i].isEmpty())
+            return texts[i];
+    }
+    return QString();
+}
+
+// Another program reads the texts back too. GPSBabel keeps one street line and one phone
+// number of a waypoint, the last of each, so the scripts come in waypoints that fill them in turn;
+// a waypoint without a description would show its name there.
+TEST_F(GpxRoundTripTest, GpsBabelReadsTheSameTexts)
+{
+    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    if (gpsbabel.isEmpty())
+        GTEST_SKIP() << "GPSBabel is not installed";
+    std::vector<WaypointRecord> written;
+    for (const ScriptTexts& script : kScripts) {
+        const WaypointRecord full = inScript(script);
+        const auto variant = [&full](int n) {
+            WaypointRecord r = named(full.Name + QLatin1Char(' ') + QString::number(n));
+            r.Description = full.Description;
+            return r;
+        };
+        WaypointRecord first = variant(1);
+        first.StreetAddress1 = full.StreetAddress1;
+        first.Phone = full.Phone;
+        WaypointRecord second = variant(2);
+        second.Phone2 = full.Phone2;
+        WaypointRecord fax = variant(3);
+        fax.Fax = full.Fax;
+        written.insert(written.end(), {full, first, second, fax});
+    }
+    QTemporaryDir folder;
+    app.settings.TargetDevice = 0;
+    app.document.FileName = folder.filePath(QStringLiteral("scripts.gpx"));
+    for (const WaypointRecord& r : written)
+        ASSERT_EQ(app.store.append(r), WaypointStore::Result::Done);
+    ASSERT_TRUE(WriteGPX(app));
+
+    const QList<QStringList> table = gpsBabelTable(gpsbabel, app.document.FileName);
+    ASSERT_EQ(table.size(), qsizetype(written.size()) + 1);
+    const QStringList& header = table.front();
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const WaypointRecord& r = written[i];
+        SCOPED_TRACE(r.Name.toStdString());
+        const QStringList& row = table[qsizetype(i) + 1];
+        const auto column = [&](const char* name) {
+            const qsizetype at = header.indexOf(QLatin1String(name));
+            return at >= 0 && at < row.size() ? row[at] : QString();
+        };
+        const QString href = r.Link.isEmpty() || isWebAddress(r.Link) ? r.Link : "file://" + r.Link;
+        const QStringList expected = {r.Name, r.Description, href,
+                                      lastFilled({r.StreetAddress1, r.StreetAddress2}), r.City,
+                                      r.State, r.Country, r.PostalCode,
+                                      lastFilled({r.Phone, r.Phone2, r.Fax, r.Email})};
+        const QStringList read = {column("Name"), column("Description"), column("URL"),
+                                  column("Address"), column("City"), column("State"),
+                                  column("Country"), column("PostalCode"), column("Phone")};
+        EXPECT_EQ(read.join('|').toStdString(), expected.join('|').toStdString());
+    }
 }
 
 } // namespace

@@ -46,7 +46,7 @@ std::vector<WaypointRecord> awkwardWaypoints()
 
     WaypointRecord web = test::waypoint("Web");
     web.Description = "Linked";
-    web.Link = "https://example.org/?a=1&b=\"2\"";
+    web.Link = "https://example.org/a b?a=1&b=\"2\"";
     return {empty, full, described, web};
 }
 

@@ -275,8 +275,10 @@ TEST_F(GpxWriterTest, LinksBecomeFileUrlsBareNamesOrStayWebAddresses)
         {false, "/srv/pics/../a.jpg", "file:///srv/a.jpg"},
         {false, "photos/a.jpg", "file://" + QDir::currentPath().replace(' ', "%20") + "/photos/a.jpg"},
         {false, "C:\\My Pictures\\a.jpg", "file://C:\\My%20Pictures\\a.jpg"},
-        {false, "https://example.org/a b?x=1&y=\"2\"", "https://example.org/a%20b?x=1&amp;y=&quot;2&quot;"},
+        {false, "https://example.org/a b?x=1&y=\"2\"", "https://example.org/a b?x=1&amp;y=&quot;2&quot;"},
         {false, "mailto:pub@example.org", "mailto:pub@example.org"},
+        {false, "www.uferlos-festival.de", "www.uferlos-festival.de"},
+        {false, "WWW.Example.org/a%20b", "WWW.Example.org/a%20b"},
         {true, "/elsewhere/Pictures/a.jpg", "a.jpg"},
         {true, "/elsewhere/Pictures/b.jpg", "file:///elsewhere/Pictures/b.jpg"},
         {true, "a.jpg", "a.jpg"},
@@ -381,6 +383,33 @@ TEST_F(GpxWriterTest, TextsXmlForbidsAreLeftOut)
     EXPECT_EQ(lineStarting("<name>"), "        <name>BadName</name>");
     EXPECT_EQ(lineStarting("<desc>"), "        <desc>Tab\tkept</desc>");
     EXPECT_EQ(lineStarting("<gpxx:City>"), "                    <gpxx:City>Bell</gpxx:City>");
+}
+
+// The file stays Windows-1252; what the code page lacks is written as references, a letter
+// typed decomposed as the code page's own byte. A link names its file or page character for
+// character, so it is not composed.
+TEST_F(GpxWriterTest, LettersTheCodePageLacksBecomeReferences)
+{
+    WaypointRecord munich = test::waypoint(QString::fromUtf16(u"Mu\u0308nchen \u041C\u0438\u0440"));
+    munich.Description = QString::fromUtf16(u"\u0141\u00F3d\u017A \U0001F600 & co");
+    munich.City = QString::fromUtf16(u"\u6771\u4EAC");
+    munich.Link = QString::fromUtf16(u"/srv/Zdj\u0119cia/u\u0308.jpg");
+    add(munich);
+    WaypointRecord web = test::waypoint("Web");
+    web.Link = QString::fromUtf16(u"https://ru.example.org/\u041C\u0438\u0440?q=\"1\"");
+    add(web);
+
+    ASSERT_TRUE(WriteGPX(app));
+
+    const QByteArray bytes = contentOf(target);
+    for (const QByteArray& line : {
+             QByteArray("        <name>M\xFCnchen &#1052;&#1080;&#1088;</name>\r\n"),
+             QByteArray("        <desc>&#321;\xF3" "d&#378; &#128512; &amp; co</desc>\r\n"),
+             QByteArray("                    <gpxx:City>&#26481;&#20140;</gpxx:City>\r\n"),
+             QByteArray("        <link href=\"file:///srv/Zdj&#281;cia/u&#776;.jpg\"/>\r\n"),
+             QByteArray("        <link href=\"https://ru.example.org/&#1052;&#1080;&#1088;?q=&quot;1&quot;\"/>\r\n"),
+         })
+        EXPECT_TRUE(bytes.contains(line)) << line.toStdString();
 }
 
 } // namespace

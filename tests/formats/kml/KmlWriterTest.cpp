@@ -158,6 +158,7 @@ TEST_F(KmlWriterTest, OnlyJpegLinksBecomePlacemarkIcons)
         {"/srv/My Photos/Cafe 1.JPG", "/srv/My Photos/Cafe 1.JPG"},
         {"pics/../pics/a.jpg", here + "/pics/a.jpg"},
         {"http://example.org/p/a.Jpg", "http://example.org/p/a.Jpg"},
+        {"WWW.example.org/My Photos/a.jpg", "WWW.example.org/My Photos/a.jpg"},
         {"/srv/Fish & Chips.jpg", "/srv/Fish &amp; Chips.jpg"},
         {"/srv/a.jpeg", ""},
         {"/srv/a.png", ""},
@@ -177,7 +178,7 @@ TEST_F(KmlWriterTest, OnlyJpegLinksBecomePlacemarkIcons)
             EXPECT_EQ(placemarkTexts(kml, "styleUrl").last(), "#waypoint");
         } else {
             EXPECT_EQ(placemarkTexts(kml, "styleUrl").last(), "#msn_1");
-            const QByteArray href = "<href>" + toWindows1252(c.href) + "</href>";
+            const QByteArray href = "<href>" + toWindows1252Xml(c.href) + "</href>";
             EXPECT_EQ(kml.count("           " + href + "\r\n"), 2) << kml.toStdString();
         }
     }
@@ -196,6 +197,29 @@ TEST_F(KmlWriterTest, CdataTextsReadBackUnchanged)
     EXPECT_EQ(placemarkTexts(kml, "description"), QStringList{"a[[x]]>b]]>"});
     EXPECT_EQ(placemarkTexts(kml, "address"),
               QStringList{"]]><br>\n       Phone: 1]]]>2<br>\n       <br>"});
+}
+
+// The file stays Windows-1252. A reference means nothing inside CDATA, so the section is closed
+// around each run of characters the code page lacks; a decomposed letter is the code page's own.
+TEST_F(KmlWriterTest, LettersTheCodePageLacksBecomeReferencesOutsideCdata)
+{
+    const QString description = QString::fromUtf16(u"\u041C\u0438\u0440 ]]> \U0001F600 ok");
+    const QString phone = QString::fromUtf16(u"]]\u0416>");
+    WaypointRecord r = waypoint(QString::fromUtf16(u"Mu\u0308nchen \u6771\u4EAC"), "1.000000", "2.000000");
+    r.Description = description;
+    r.Phone = phone;
+    add(r);
+    const QByteArray kml = write(false);
+
+    for (const QByteArray& line : {
+             QByteArray("       <name>M\xFCnchen &#26481;&#20140;</name>\r\n"),
+             QByteArray("\r\n]]>&#1052;&#1080;&#1088;<![CDATA[ ]]]]><![CDATA[> ]]>&#128512;<![CDATA[ ok\r\n"),
+             QByteArray("       Phone: ]]]]>&#1046;<![CDATA[><br>\r\n"),
+         })
+        EXPECT_TRUE(kml.contains(line)) << line.toStdString();
+    EXPECT_EQ(placemarkTexts(kml, "name"), QStringList{QString::fromUtf16(u"M\u00FCnchen \u6771\u4EAC")});
+    EXPECT_EQ(placemarkTexts(kml, "description"), QStringList{description});
+    EXPECT_EQ(placemarkTexts(kml, "address"), QStringList{"Phone: " + phone + "<br>\n       <br>"});
 }
 
 TEST_F(KmlWriterTest, LeavesOutCharactersXmlForbids)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "context/AppContext.h"
+#include "device/GarminUnits.h"
+#include "formats/gpi/GpiExportChoices.h"
+
+#include <functional>
+#include <optional>
+
+namespace wq {
+
+// The unit the user picked, by its place in the list shown, and the name of the file to write.
+struct UnitChoice {
+    int unit = 0;
+    QString fileName;
+};
+
+// Shows the units found (the only one chosen already) with the proposed file name; empty when
+// the user cancelled.
+using UnitDialog =
+    std::function<std::optional<UnitChoice>(const QList<GarminUnit>& units, const QString& fileName)>;
+
+// The "Send to Garmin unit..." command: finds the units among the mounted volumes, asks for the
+// choices of a .gpi export (kept in storage for next time), the unit and the file name, and
+// writes the waypoints selected for output into the unit's custom POI folder. The file is on the
+// unit's disk before the success message; a failure leaves no half-written file there.
+void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
+                      const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit);
+
+// The space a file of that size needs on a unit: room for whole clusters of the largest size
+// that FAT file systems use.
+qint64 spaceNeeded(qint64 fileSize);
+
+} // namespace wq

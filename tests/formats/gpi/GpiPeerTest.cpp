@@ -1,0 +1,283 @@
+// Files this program writes must read back in GPSBabel, and files GPSBabel writes must read here.
+#include "formats/csv/CsvReader.h"
+#include "formats/gpi/GpiExport.h"
+#include "formats/gpi/GpiReader.h"
+#include "formats/gpx/GpxReader.h"
+#include "formats/kml/KmlReader.h"
+#include "support/AppFixture.h"
+#include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
+#include "text/NumberText.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace wq {
+namespace {
+
+const QString kSamples = QStringLiteral(WAYQUILL_TEST_DATA "/../samples");
+
+// GPSBabel's output for these arguments; fails the test when it does not run cleanly.
+QByteArray gpsbabel(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("gpsbabel"), arguments);
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << "gpsbabel " << arguments.join(' ').toStdString() << ": "
+        << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// The rows of a CSV text with a header row, by column name. Quoted fields may hold commas and
+// doubled quotes.
+QList<QMap<QString, QString>> csvRows(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << std::exchange(field, {});
+        } else if (c == u'\n') {
+            row << std::exchange(field, {});
+            rows << std::exchange(row, {});
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    QList<QMap<QString, QString>> records;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        QMap<QString, QString> record;
+        for (qsizetype f = 0; f < rows[0].size() && f < rows[r].size(); ++f)
+            record[rows[0][f]] = rows[r][f];
+        records << record;
+    }
+    return records;
+}
+
+double number(const QVariant& field)
+{
+    return leadingNumber(variantText(field));
+}
+
+class GpiPeerTest : public test::AppTest<HeadlessDocumentView> {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty())
+            GTEST_SKIP() << "GPSBabel is not installed";
+        app.settings.MetricMode = true;
+        app.settings.ForceSymbolToInformation = false;
+    }
+
+    bool readSample(const QString& path)
+    {
+        app.store.clear();
+        app.document = DocumentState{};
+        app.document.FileName = path;
+        if (path.endsWith(".csv"))
+            return OpenCSV(app);
+        if (path.endsWith(".kml"))
+            return OpenKML(app);
+        return OpenGPX(app);
+    }
+
+    QString exportStore(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        GpiExportChoices choices;
+        choices.category = "Peer";
+        choices.speedUnit = SpeedUnit::KilometresPerHour;
+        const std::optional<GpiOutput> output = buildGpiOutput(app, choices, path);
+        EXPECT_TRUE(output && putGpiFile(app, path, *output, false)) << name.toStdString();
+        return path;
+    }
+
+    QList<WaypointRecord> selected() const
+    {
+        QList<WaypointRecord> records;
+        app.store.forEach([&](const WaypointRecord& w) {
+            if (w.Selected)
+                records << w;
+        });
+        return records;
+    }
+};
+
+QString shownName(const QString& name)
+{
+    return name.size() > 1 && name.startsWith('#') ? name.mid(1) : name;
+}
+
+QString firstLine(const QString& text)
+{
+    return text.trimmed().section(QRegularExpression("[\r\n]"), 0, 0).trimmed();
+}
+
+// Every sample, and a waypoint with every field, read back by GPSBabel.
+TEST_F(GpiPeerTest, GpsbabelReadsEveryFieldWeWrite)
+{
+    QStringList sources = QDir(kSamples).entryList({"*.gpx", "*.csv", "*.kml"}, QDir::Files);
+    sources << QString(); // the waypoint with every field
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        if (source.isEmpty()) {
+            app.store.clear();
+            WaypointRecord w = test::waypoint("Every Field", "-33.856780", "151.215290");
+            w.Description = "Opera House\r\nTours every hour";
+            w.StreetAddress1 = "Bennelong Point";
+            w.City = "Sydney";
+            w.State = "NSW";
+            w.Country = "Australia";
+            w.PostalCode = "2000";
+            w.Phone = "+61 2 9250 7111";
+            w.Email = "info@example.org";
+            w.Link = "https://example.org/opera";
+            app.store.append(w);
+        } else {
+            ASSERT_TRUE(readSample(QDir(kSamples).filePath(source)));
+        }
+        const QString gpi = exportStore("peer.gpi");
+        const QList<QMap<QString, QString>> rows =
+            csvRows(QString::fromUtf8(gpsbabel({"-i", "garmin_gpi", "-f", gpi, "-o", "unicsv", "-F", "-"})));
+        const QList<WaypointRecord> written = selected();
+        ASSERT_EQ(rows.size(), written.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const WaypointRecord& w = written[i];
+            const QMap<QString, QString>& row = rows[i];
+            SCOPED_TRACE(w.Name.toStdString());
+            QString name = row.value("Name");
+            if (number(w.Speed) != 0)
+                name = name.section('@', 0, -2);
+            EXPECT_EQ(name, shownName(w.Name));
+            EXPECT_NEAR(row.value("Latitude").toDouble(), number(w.Latitude), 1e-5);
+            EXPECT_NEAR(row.value("Longitude").toDouble(), number(w.Longitude), 1e-5);
+            if (!w.Description.isEmpty())
+                EXPECT_EQ(row.value("Description"), firstLine(w.Description));
+            const QString street = QStringList{w.StreetAddress1, w.StreetAddress2}.filter(QRegularExpression(".")).join(", ");
+            EXPECT_EQ(row.value("Address"), street);
+            EXPECT_EQ(row.value("City"), w.City);
+            EXPECT_EQ(row.value("State"), w.State);
+            EXPECT_EQ(row.value("Country"), w.Country);
+            EXPECT_EQ(row.value("PostalCode"), w.PostalCode);
+            EXPECT_EQ(row.value("Phone"), w.Phone);
+            EXPECT_EQ(row.value("Email"), w.Email);
+            EXPECT_EQ(row.value("URL"), w.Link.startsWith("http") ? w.Link : QString());
+        }
+    }
+}
+
+TEST_F(GpiPeerTest, GpsbabelGivesBackProximitiesAndShowsSpeeds)
+{
+    const std::vector<std::pair<QString, QString>> alerts = {
+        {"250.0", "0"}, {"400.0", "50"}, {"0.0", "30"}, {"32000.0", "120"}};
+    for (std::size_t i = 0; i < alerts.size(); ++i) {
+        WaypointRecord w = test::waypoint(QStringLiteral("Alert %1").arg(i), QStringLiteral("5%1.000000").arg(i), "1.000000");
+        w.Proximity = alerts[i].first;
+        w.Speed = alerts[i].second;
+        app.store.append(w);
+    }
+    const QString gpi = exportStore("alerts.gpi");
+    const QString gpx = QString::fromUtf8(
+        gpsbabel({"-i", "garmin_gpi", "-f", gpi, "-o", "gpx,gpxver=1.1,garminextensions", "-F", "-"}));
+    for (const auto& [proximity, speed] : alerts) {
+        if (number(proximity) != 0)
+            EXPECT_TRUE(gpx.contains("<gpxx:Proximity>" + QString::number(number(proximity), 'f', 9) + "</gpxx:Proximity>"))
+                << proximity.toStdString() << "\n" << gpx.toStdString();
+    }
+    // GPSBabel appends the speed in km/h to the name.
+    EXPECT_TRUE(gpx.contains("<name>Alert 0</name>"));
+    EXPECT_TRUE(gpx.contains("<name>Alert 1@50</name>"));
+    EXPECT_TRUE(gpx.contains("<name>Alert 2@30</name>"));
+    EXPECT_TRUE(gpx.contains("<name>Alert 3@120</name>"));
+}
+
+// A GPX file in UTF-8 with texts that need other code pages than Windows-1252.
+QByteArray internationalGpx()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"test\">\n"
+           "<wpt lat=\"55.751244\" lon=\"37.618423\"><name>\xd0\x9a\xd1\x80\xd0\xb5\xd0\xbc\xd0\xbb\xd1\x8c</name>"
+           "<cmt>\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0</cmt></wpt>\n"
+           "<wpt lat=\"59.938630\" lon=\"30.314130\"><name>\xd0\x9d\xd0\xb5\xd0\xb2\xd0\xb0</name></wpt>\n"
+           "</gpx>\n";
+}
+
+TEST_F(GpiPeerTest, WeReadWhatGpsbabelWrites)
+{
+    struct Case {
+        QString source;
+        QString options;
+        QStringList names;
+    };
+    const QString international = test::writeFile(dir.filePath("international.gpx"), internationalGpx());
+    const QString plain = QDir(kSamples).filePath("plain.gpx");
+    const Case cases[] = {
+        {plain, "garmin_gpi", {}},
+        {plain, "garmin_gpi,alerts=1,category=Kent", {}},
+        {international, "garmin_gpi,writecodec=windows-1251", {"\u041a\u0440\u0435\u043c\u043b\u044c", "\u041d\u0435\u0432\u0430"}},
+        {international, "garmin_gpi,writecodec=utf8", {"\u041a\u0440\u0435\u043c\u043b\u044c", "\u041d\u0435\u0432\u0430"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.toStdString());
+        const QString gpi = dir.filePath("gpsbabel.gpi");
+        QFile::remove(gpi);
+        gpsbabel({"-i", "gpx", "-f", c.source, "-o", c.options, "-F", gpi});
+        app.store.clear();
+        app.document = DocumentState{};
+        app.document.FileName = gpi;
+        ASSERT_TRUE(OpenGPI(app)) << ui.messageTexts().join('\n').toStdString();
+        // GPSBabel sorts the points of each area by name.
+        QStringList names = test::namesIn(app.store);
+        names.sort();
+        if (!c.names.isEmpty()) {
+            QStringList expected = c.names;
+            expected.sort();
+            EXPECT_EQ(names, expected);
+            EXPECT_EQ(app.store.find(c.names[0])->Description, "\u041c\u043e\u0441\u043a\u0432\u0430");
+            continue;
+        }
+        ASSERT_TRUE(readSample(plain));
+        const QList<WaypointRecord> sample = selected();
+        app.store.clear();
+        app.document.FileName = gpi;
+        ASSERT_TRUE(OpenGPI(app));
+        for (const WaypointRecord& expected : sample) {
+            const WaypointRecord* read = app.store.find(expected.Name);
+            ASSERT_NE(read, nullptr) << expected.Name.toStdString();
+            EXPECT_NEAR(number(read->Latitude), number(expected.Latitude), 1e-5);
+            EXPECT_NEAR(number(read->Longitude), number(expected.Longitude), 1e-5);
+            EXPECT_EQ(read->Description, expected.Description);
+            EXPECT_EQ(read->StreetAddress1, expected.StreetAddress1);
+            EXPECT_EQ(read->City, expected.City);
+            EXPECT_EQ(read->PostalCode, expected.PostalCode);
+            // GPSBabel keeps the e-mail address of a Garmin GPX file as the phone number.
+            EXPECT_EQ(read->Phone, expected.Phone.isEmpty() ? expected.Email : expected.Phone);
+            if (c.options.contains("alerts"))
+                EXPECT_EQ(number(read->Proximity), number(expected.Proximity));
+            EXPECT_EQ(number(read->Speed), number(expected.Speed));
+        }
+    }
+}
+
+} // namespace
+} // namespace wq

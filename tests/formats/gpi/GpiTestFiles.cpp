@@ -1,0 +1,150 @@
+#include "GpiTestFiles.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace wq::test::gpi {
+
+namespace {
+
+template <typename T>
+QByteArray littleEndian(T v)
+{
+    QByteArray bytes(sizeof(T), Qt::Uninitialized);
+    qToLittleEndian(v, bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+QByteArray u8(int v) { return QByteArray(1, char(v)); }
+QByteArray u16(int v) { return littleEndian<quint16>(quint16(v)); }
+QByteArray u32(quint32 v) { return littleEndian<quint32>(v); }
+QByteArray i32(qint32 v) { return littleEndian<qint32>(v); }
+
+QByteArray plain(const QByteArray& text)
+{
+    return u16(int(text.size())) + text;
+}
+
+QByteArray localised(const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray body;
+    for (const auto& [language, text] : entries)
+        body += language + plain(text);
+    return u32(quint32(body.size())) + body;
+}
+
+QByteArray english(const QByteArray& text)
+{
+    return localised({{"EN", text}});
+}
+
+QByteArray record(int type, const QByteArray& body)
+{
+    return u16(type) + u16(0) + u32(quint32(body.size())) + body;
+}
+
+QByteArray record(int type, const QByteArray& main, const QByteArray& extra)
+{
+    return u16(type) + u16(8) + u32(quint32(main.size() + extra.size())) + u32(quint32(main.size()))
+           + main + extra;
+}
+
+QByteArray header1(const QByteArray& version, quint32 time, int flags, int obfuscation,
+                   const QByteArray& name)
+{
+    return record(0, "GRMREC" + version + u32(time) + u8(flags) + u8(obfuscation) + plain(name));
+}
+
+QByteArray header2(int codePage, const QByteArray& version)
+{
+    return record(1, QByteArray("POI\0\0\0", 6) + version + u16(codePage) + u8(0) + u8(0));
+}
+
+QByteArray end()
+{
+    return QByteArray::fromHex("ffff000000000000");
+}
+
+QByteArray areaMain(qint32 maxLat, qint32 maxLon, qint32 minLat, qint32 minLon, int flags)
+{
+    return i32(maxLat) + i32(maxLon) + i32(minLat) + i32(minLon) + u32(0) + u16(1) + u8(flags);
+}
+
+QByteArray waypointMain(qint32 lat, qint32 lon, const QByteArray& localisedName, int flags)
+{
+    return i32(lat) + i32(lon) + u16(1) + u8(flags) + localisedName;
+}
+
+QByteArray fileWith(const QByteArray& waypoints, int codePage)
+{
+    const QByteArray area = record(8, areaMain(0x40000000, 0x40000000, -0x40000000, -0x40000000), waypoints);
+    return header1() + header2(codePage) + record(9, english("Group") + area, {}) + end();
+}
+
+bool Cursor::has(int count)
+{
+    EXPECT_LE(at_ + count, bytes_.size()) << "reading past the end at byte " << at_;
+    return at_ + count <= bytes_.size();
+}
+
+void Cursor::header(int type, int flags, quint32 size, quint32 main)
+{
+    const qsizetype start = at_;
+    EXPECT_EQ(u16(), type) << "record type at byte " << start;
+    EXPECT_EQ(u16(), flags) << "record flags at byte " << start;
+    EXPECT_EQ(u32(), size) << "record size at byte " << start;
+    if (flags & 8)
+        EXPECT_EQ(u32(), main) << "main size at byte " << start;
+}
+
+int Cursor::u8()
+{
+    return has(1) ? quint8(bytes_[at_++]) : -1;
+}
+
+int Cursor::u16()
+{
+    if (!has(2))
+        return -1;
+    at_ += 2;
+    return qFromLittleEndian<quint16>(bytes_.constData() + at_ - 2);
+}
+
+quint32 Cursor::u32()
+{
+    if (!has(4))
+        return 0xFFFFFFFF;
+    at_ += 4;
+    return qFromLittleEndian<quint32>(bytes_.constData() + at_ - 4);
+}
+
+qint32 Cursor::i32()
+{
+    return qint32(u32());
+}
+
+QByteArray Cursor::raw(int count)
+{
+    if (!has(count))
+        return {};
+    at_ += count;
+    return bytes_.mid(at_ - count, count);
+}
+
+QByteArray Cursor::plain()
+{
+    return raw(u16());
+}
+
+QByteArray Cursor::english()
+{
+    const quint32 total = u32();
+    EXPECT_EQ(raw(2), "EN");
+    const QByteArray text = plain();
+    EXPECT_EQ(total, quint32(4 + text.size()));
+    return text;
+}
+
+} // namespace wq::test::gpi

@@ -37,7 +37,7 @@ QString usageText(const QString& settingsFile)
                           "\n"
                           "%2 edits point-of-interest files for Garmin automotive GPS units.\n"
                           "\n"
-                          "  FILE        a GPX, Garmin POI CSV or KML file to open in the window\n"
+                          "  FILE        a GPX, Garmin POI CSV, KML or .gpi file to open in the window\n"
                           "\n"
                           "After FILE, as a separate last argument in any letter case, a mode word works\n"
                           "on FILE without the window:\n"

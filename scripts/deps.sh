@@ -9,6 +9,7 @@ wayquill_packages=(
   libexpat1-dev
   libxml2-utils gpsbabel
   fonts-dejavu-core fonts-liberation
+  appstream desktop-file-utils groff-base
 )
 
 wayquill_install_missing() {

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/CommandLineHelp.h"
 #include "app/Startup.h"
 #include "app/TerminalUserInterface.h"
 #include "context/AppContext.h"
@@ -10,13 +11,15 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 // Said instead of Qt's text about platform plugins when there is no display to show the window on.
 const char kNoDisplayText[] =
     "Wayquill Editor: the window needs a display (DISPLAY or WAYLAND_DISPLAY), and none could be reached.\n"
-    "Without one, \"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\" still rewrite FILE.\n";
+    "Without one, \"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\" still rewrite FILE,\n"
+    "and \"wayquill FILE GPI\" writes it as a Garmin POI file beside it.\n";
 
 [[noreturn]] void endForWantOfADisplay()
 {
@@ -62,11 +65,36 @@ int runUnattendedOnTerminal(int argc, char** argv, const wq::CommandLine& comman
     return wq::kExitRefused;
 }
 
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// --help, --version and an unknown option are answered on the terminal, without a display.
+std::optional<int> answerOnTerminal(const wq::CommandLine& commandLine)
+{
+    switch (commandLine.mode) {
+    case wq::CommandLineMode::Help:
+        print(stdout, wq::usageText(wq::NativeSettingsStorage::location()));
+        return 0;
+    case wq::CommandLineMode::Version:
+        print(stdout, wq::versionText());
+        return 0;
+    case wq::CommandLineMode::UnknownOption:
+        print(stderr, wq::unknownOptionText(commandLine.path));
+        return wq::kExitUsage;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const wq::CommandLine commandLine = wq::parseCommandLine(argumentsOf(argc, argv));
+    if (const std::optional<int> status = answerOnTerminal(commandLine))
+        return *status;
     if (commandLine.unattended() && !displayAvailable())
         return runUnattendedOnTerminal(argc, argv, commandLine);
     // A platform chosen by name (offscreen, vnc, ...) may need no display.
@@ -77,9 +105,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
     wq::QtUserInterface ui;
-    // The window's layout, caption, link-box colour and symbol list.
-    wq::MainWindow window(ui);
     wq::NativeSettingsStorage storage;
+    // The window's layout, caption, link-box colour and symbol list; its place, recent files and
+    // dialog folders as they were last time.
+    wq::MainWindow window(ui, storage);
     // Settings, phone prefix, placeholder path, decimal symbol, clean document, placeholder picture.
     wq::prepareRun(window.app(), storage, wq::LocaleDecimalSymbol());
     // The options dialog once per program version, before the command line is handled.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace wq {
 
@@ -14,13 +15,25 @@ namespace {
 
 CommandLineMode modeOf(const QString& word)
 {
-    if (word.compare(QLatin1String("REFORMAT"), Qt::CaseInsensitive) == 0)
-        return CommandLineMode::Reformat;
-    if (word.compare(QLatin1String("UNFORMAT"), Qt::CaseInsensitive) == 0)
-        return CommandLineMode::Unformat;
-    if (word.compare(QLatin1String("GPI"), Qt::CaseInsensitive) == 0)
-        return CommandLineMode::Gpi;
+    for (const ModeWord& mode : kModeWords) {
+        if (word.compare(QLatin1String(mode.word), Qt::CaseInsensitive) == 0)
+            return mode.mode;
+    }
     return CommandLineMode::Edit;
+}
+
+std::optional<CommandLine> optionIn(const QStringList& arguments)
+{
+    for (const CommandLineMode mode : {CommandLineMode::Help, CommandLineMode::Version}) {
+        const QString option = mode == CommandLineMode::Help ? QStringLiteral("--help") : QStringLiteral("--version");
+        if (arguments.contains(option))
+            return CommandLine{mode, QString()};
+    }
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("--")))
+            return CommandLine{CommandLineMode::UnknownOption, argument};
+    }
+    return std::nullopt;
 }
 
 [[noreturn]] void rewriteAndEnd(AppContext& app, CommandLineMode mode)
@@ -66,6 +79,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
 {
     if (arguments.isEmpty() || arguments.join(QLatin1Char(' ')).isEmpty())
         return {};
+    if (const std::optional<CommandLine> option = optionIn(arguments))
+        return *option;
     if (arguments.size() >= 2) {
         const CommandLineMode mode = modeOf(arguments.last());
         if (mode != CommandLineMode::Edit)
@@ -76,7 +91,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 void handleCommandLine(AppContext& app, const CommandLine& commandLine)
 {
-    if (commandLine.mode == CommandLineMode::None)
+    if (commandLine.mode != CommandLineMode::Edit && !commandLine.unattended())
         return;
     if (!OpenNamedFile(app, commandLine.path)) {
         app.ui.message(MessageIcon::Information,
@@ -87,6 +102,7 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
         writeGpiAndEnd(app);
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
+    app.view.noteRecentFile(app.document.FileName);
 }
 
 } // namespace wq

@@ -314,6 +314,7 @@ void OpenDocument(AppContext& app)
     app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
     if (!doc.FileName.isEmpty()) {
         showOpenedDocument(app, doc.WaypointCount > 1);
+        app.view.noteRecentFile(doc.FileName);
     } else if (previous && !app.store.isEmpty()) {
         doc.FileName = previous->FileName;
         doc.Loaded = true;
@@ -382,6 +383,7 @@ bool SaveDocument(AppContext& app)
         return false;
     doc.Changed = false;
     app.view.updateStatus();
+    app.view.noteRecentFile(doc.FileName);
     return true;
 }
 
@@ -437,6 +439,7 @@ bool SaveDocumentAs(AppContext& app)
     doc.Changed = false;
     app.view.setEnabled(Control::Save, true);
     app.view.updateStatus();
+    app.view.noteRecentFile(doc.FileName);
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
     // ... or shown modally while `step` runs inside its loop, so it stays visible during a read.
     virtual void runInLoadingWindow(const std::function<void()>& step) { step(); }
     virtual void focusNameBox() {}
+    // A file was opened for editing or saved: the window lists it among its recent files.
+    virtual void noteRecentFile(const QString& /*path*/) {}
 };
 
 // For runs without a window.

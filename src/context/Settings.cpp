@@ -30,6 +30,13 @@ bool wholeTextIsNumber(const QString& text, double& value)
 
 } // namespace
 
+QString NativeSettingsStorage::location()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Wayquill"),
+                     QStringLiteral("Wayquill Editor"))
+        .fileName();
+}
+
 std::optional<QString> NativeSettingsStorage::read(const QString& section, const QString& key) const
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Wayquill"),
@@ -47,6 +54,17 @@ void NativeSettingsStorage::write(const QString& section, const QString& key, co
                        QStringLiteral("Wayquill Editor"));
     settings.beginGroup(section);
     settings.setValue(key, value);
+}
+
+std::optional<QString> MemorySettingsStorage::read(const QString& section, const QString& key) const
+{
+    const auto found = values_.constFind(section + QLatin1Char('/') + key);
+    return found == values_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void MemorySettingsStorage::write(const QString& section, const QString& key, const QString& value)
+{
+    values_.insert(section + QLatin1Char('/') + key, value);
 }
 
 bool readStoredBoolean(const std::optional<QString>& text, bool fallback)

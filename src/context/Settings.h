@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -45,6 +46,19 @@ class NativeSettingsStorage : public SettingsStorage {
 public:
     std::optional<QString> read(const QString& section, const QString& key) const override;
     void write(const QString& section, const QString& key, const QString& value) override;
+    // Where the store is: on Linux the INI file under $XDG_CONFIG_HOME (default ~/.config).
+    static QString location();
+};
+
+// A store that lives only as long as the object: for windows that keep nothing for the next run.
+class MemorySettingsStorage : public SettingsStorage {
+public:
+    std::optional<QString> read(const QString& section, const QString& key) const override;
+    void write(const QString& section, const QString& key, const QString& value) override;
+    bool isEmpty() const { return values_.isEmpty(); }
+
+private:
+    QHash<QString, QString> values_; // by section, "/" and key
 };
 
 // Reading rules of stored texts; a text that cannot be read as its type gives `fallback`.

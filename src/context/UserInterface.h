@@ -32,7 +32,11 @@ struct Message {
 
 inline const QString kProductCaption = QStringLiteral("Wayquill Editor");
 
+// What a file dialog is for: each kind starts in the folder last used for it.
+enum class FileKind { Document, SavedGpx, ExportedKml, ExportedGpi, LinkTarget };
+
 struct OpenDialogRequest {
+    FileKind kind = FileKind::Document;
     QString title;
     QString filter;        // "Description|pattern;pattern|Description|pattern"
     int filterIndex = 1;   // 1-based
@@ -48,9 +52,11 @@ struct OpenDialogResult {
 };
 
 struct SaveDialogRequest {
+    FileKind kind = FileKind::SavedGpx;
     QString title;
     QString filter;
     int filterIndex = 1;
+    QString initialDirectory;
     QString fileName;
     // Without the dot; a name typed without an extension gets the chosen filter's, or this one
     // where the filter names none.

@@ -390,6 +390,7 @@ void WaypointEditor::chooseLinkFile()
     app_.document.Changed = true;
     enable(EditorControl::Undo, true);
     OpenDialogRequest request;
+    request.kind = FileKind::LinkTarget;
     request.title = QStringLiteral("Select an existing file to use as link");
     request.filter = kLinkDialogFilter;
     request.filterIndex = 1;

@@ -84,6 +84,29 @@ EditorFrame::EditorFrame(QWidget* parent) : QGroupBox(QStringLiteral("Waypoint  
     buildDescriptionPanel();
     fillSymbolList();
     showStartTexts();
+    setTabOrderInReadingOrder();
+}
+
+// Tab goes through the frames as they are read, top left to bottom right, and through each
+// frame's controls the same way; the labels that act as buttons take their turn.
+void EditorFrame::setTabOrderInReadingOrder()
+{
+    // Tab only: a click on them leaves the focus where it is, so the box being typed in is not
+    // left, and not validated, by opening the description.
+    for (ClickableLabel* label : {descriptionCaption_, picture_, fileName_})
+        label->setFocusPolicy(Qt::TabFocus);
+    // Tab leaves the description box instead of being typed into it.
+    descriptionBox_->setTabChangesFocus(true);
+    const QList<QWidget*> chain{
+        boxes_[3], symbolList_, changeSymbol_, symbolLock_[0], symbolLock_[1],
+        descriptionCaption_, insertCoordinates_, descriptionBox_, boxes_[4], linkFile_,
+        boxes_[0], boxes_[1], boxes_[2], geoLock_[0], geoLock_[1], undo_,
+        boxes_[6], boxes_[7], boxes_[8], boxes_[9], boxes_[10], boxes_[11],
+        phones_[0], phones_[1], phones_[2], phones_[3], picture_,
+        boxes_[13], boxes_[14], fileName_,
+    };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QLineEdit* EditorFrame::makeBox(int index, const QString& toolTip)
@@ -123,6 +146,8 @@ QWidget* EditorFrame::buildMiscellaneousFrame()
 
     symbolLock_[0] = new QRadioButton(misc);
     symbolLock_[1] = new QRadioButton(misc);
+    symbolLock_[0]->setObjectName(QStringLiteral("SymLock_0"));
+    symbolLock_[1]->setObjectName(QStringLiteral("SymLock_1"));
     symbolLock_[1]->setChecked(true);
     symbolEnableLabel_ = label(QStringLiteral("Enable "), misc);
     symbolDisableLabel_ = label(QStringLiteral("Disable"), misc);
@@ -183,6 +208,8 @@ QWidget* EditorFrame::buildGeoFrame()
     lockRow->setContentsMargins(6, 2, 6, 2);
     geoLock_[0] = new QRadioButton(QStringLiteral("L"), options);
     geoLock_[1] = new QRadioButton(QStringLiteral("U"), options);
+    geoLock_[0]->setObjectName(QStringLiteral("GeoLock_0"));
+    geoLock_[1]->setObjectName(QStringLiteral("GeoLock_1"));
     lockLabel_ = label(QStringLiteral("Lock "), options);
     unlockLabel_ = label(QStringLiteral("Unlock "), options);
     lockRow->addWidget(geoLock_[0]);

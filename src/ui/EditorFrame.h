@@ -89,6 +89,7 @@ private:
     QLineEdit* makeBox(int index, const QString& toolTip = {});
     void fillSymbolList();
     void showStartTexts();
+    void setTabOrderInReadingOrder();
 
     std::array<QLineEdit*, kBoxCount> boxes_{};
     std::array<QLineEdit*, kPhoneBoxCount> phones_{};

@@ -1,9 +1,12 @@
 #include "ui/MainWindow.h"
 
+#include "app/RecentFiles.h"
+#include "app/RememberedFolders.h"
 #include "app/StatusLine.h"
 #include "app/TreeSelection.h"
 #include "context/Product.h"
 #include "context/WaypointOperations.h"
+#include "text/ReadingOrder.h"
 #include "ui/ClickableLabel.h"
 #include "ui/Colours.h"
 #include "ui/EditorFrame.h"
@@ -13,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -32,7 +36,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <vector>
 
 namespace wq {
 
@@ -40,7 +43,7 @@ namespace wq {
 // dropped on the window answers the next open dialog, so the drop runs File|Open unchanged.
 class MainWindow::DialogAnswers : public UserInterface {
 public:
-    explicit DialogAnswers(UserInterface& ui) : ui_(ui) {}
+    DialogAnswers(UserInterface& ui, SettingsStorage& folders) : ui_(ui), folders_(folders) {}
 
     void answerNextOpenDialog(const QString& path) { pendingOpen_ = path; }
     void forgetPendingAnswer() { pendingOpen_.reset(); }
@@ -57,11 +60,17 @@ public:
             const QString path = *std::exchange(pendingOpen_, std::nullopt);
             return OpenDialogResult{path, false};
         }
-        return ui_.askOpenFile(request);
+        const std::optional<OpenDialogResult> chosen = ui_.askOpenFile(inRememberedFolder(request));
+        if (chosen)
+            rememberFolder(folders_, request.kind, chosen->path);
+        return chosen;
     }
     std::optional<QString> askSaveFile(const SaveDialogRequest& request) override
     {
-        return ui_.askSaveFile(request);
+        const std::optional<QString> chosen = ui_.askSaveFile(inRememberedFolder(request));
+        if (chosen)
+            rememberFolder(folders_, request.kind, *chosen);
+        return chosen;
     }
     void beep() override { ui_.beep(); }
     void processEvents() override { ui_.processEvents(); }
@@ -72,7 +81,16 @@ protected:
     void exitProcess(int exitCode) override { ui_.endProgram(exitCode); }
 
 private:
+    template <typename Request>
+    Request inRememberedFolder(Request request) const
+    {
+        if (request.initialDirectory.isEmpty())
+            request.initialDirectory = startFolder(folders_, request.kind);
+        return request;
+    }
+
     UserInterface& ui_;
+    SettingsStorage& folders_;
     std::optional<QString> pendingOpen_;
 };
 
@@ -85,19 +103,6 @@ const QStringList kDroppableEndings{QStringLiteral(".GPX"), QStringLiteral(".CSV
 Qt::CheckState checkState(bool checked)
 {
     return checked ? Qt::Checked : Qt::Unchecked;
-}
-
-// A node with the text it shows, so that sorting compares texts at hand instead of asking each
-// node for its text at every comparison.
-struct NamedNode {
-    QString name;
-    QTreeWidgetItem* item;
-};
-
-// The tree's own alphabetical order: texts compared character by character, capitals first.
-bool nameBefore(const NamedNode& a, const NamedNode& b)
-{
-    return a.name < b.name;
 }
 
 // Signals of the tree are held back while the program itself changes it.
@@ -116,7 +121,19 @@ private:
 } // namespace
 
 MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), answers_(std::make_unique<DialogAnswers>(ui)), app_(*answers_, *this)
+    : MainWindow(ui, std::make_unique<MemorySettingsStorage>(), nullptr, parent)
+{
+}
+
+MainWindow::MainWindow(UserInterface& ui, SettingsStorage& storage, QWidget* parent)
+    : MainWindow(ui, nullptr, &storage, parent)
+{
+}
+
+MainWindow::MainWindow(UserInterface& ui, std::unique_ptr<SettingsStorage> own, SettingsStorage* shared,
+                       QWidget* parent)
+    : QMainWindow(parent), ownStorage_(std::move(own)), storage_(shared ? *shared : *ownStorage_),
+      answers_(std::make_unique<DialogAnswers>(ui, storage_)), app_(*answers_, *this)
 {
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(kProductTitle);
@@ -132,6 +149,8 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     layout->addWidget(buildTreeSide(), 1);
     layout->addWidget(editor_);
     setCentralWidget(scrollingContainer(central, this));
+    // Tab goes from the Sort button back to the editor, not to the area around them.
+    centralWidget()->setFocusPolicy(Qt::NoFocus);
 
     buildMenus();
     buildCommands();
@@ -149,6 +168,7 @@ MainWindow::MainWindow(UserInterface& ui, QWidget* parent)
     timer_->start();
 
     resize(kNormalSize);
+    restorePlacement();
 }
 
 MainWindow::~MainWindow() = default;
@@ -213,12 +233,18 @@ void MainWindow::buildMenus()
     new_ = add(file, QStringLiteral("New"), QStringLiteral("mnuNewFile"), QKeySequence(Qt::CTRL | Qt::Key_N));
     open_ = add(file, QStringLiteral("Open..."), QStringLiteral("mnuFileOpen"), QKeySequence(Qt::CTRL | Qt::Key_O));
     actions_[Control::Save] = add(file, QStringLiteral("Save"), QStringLiteral("mnuSave"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    actions_[Control::SaveAs] = add(file, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"));
+    // Ctrl+Shift+S and Ctrl+Q are the desktop's usual keys for Save As and Exit.
+    actions_[Control::SaveAs] = add(file, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_[Control::Export] = add(file, QStringLiteral("Export as KML..."), QStringLiteral("mnuExport"));
     exportGpi_ = add(file, QStringLiteral("Export as Garmin POI (.gpi)..."), QStringLiteral("mnuExportGpi"));
     actions_[Control::Merge] = add(file, QStringLiteral("Merge..."), QStringLiteral("mnuImportFile"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    recentFiles_ = file->addMenu(QStringLiteral("Recent Files"));
+    recentFiles_->setObjectName(QStringLiteral("mnuRecentFiles"));
+    recentFiles_->setToolTipsVisible(true);
+    // Another window of the program may have added files since.
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
     file->addSeparator();
-    exit_ = add(file, QStringLiteral("Exit"), QStringLiteral("mnuExit"));
+    exit_ = add(file, QStringLiteral("Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     actions_[Control::DeleteWaypoint] = add(edit, QStringLiteral("Delete WayPoint..."), QStringLiteral("mnuDelWay"), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
@@ -241,6 +267,50 @@ void MainWindow::buildMenus()
         a->setEnabled(false);
         connect(actions_[Control::Export], &QAction::enabledChanged, a, &QAction::setEnabled);
     }
+    refreshRecentFiles();
+}
+
+void MainWindow::refreshRecentFiles()
+{
+    // Later: the entry chosen may be the one whose command runs this.
+    for (QAction* entry : recentFiles_->actions()) {
+        recentFiles_->removeAction(entry);
+        entry->deleteLater();
+    }
+    const QStringList paths = recentFiles(storage_);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* entry = recentFiles_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        entry->setToolTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    recentFiles_->menuAction()->setEnabled(!paths.isEmpty());
+}
+
+// Opens the file as File|Open would, the save question first; a file that is gone leaves the list.
+void MainWindow::openRecentFile(const QString& path)
+{
+    if (app_.document.Busy) {
+        app_.ui.beep();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        removeRecentFile(storage_, path);
+        refreshRecentFiles();
+        app_.ui.message(MessageIcon::Warning,
+                        QStringLiteral("The file\r\n") + path
+                            + QStringLiteral("\r\nno longer exists. It is taken off the Recent Files list."));
+        return;
+    }
+    openFile(path);
+}
+
+void MainWindow::noteRecentFile(const QString& path)
+{
+    addRecentFile(storage_, path);
+    refreshRecentFiles();
 }
 
 void MainWindow::connectTree()
@@ -322,7 +392,30 @@ void MainWindow::showOptionsDialog()
 void MainWindow::placeOnScreen(const QRect& available)
 {
     placedWithFrame_ = frameMarginsOf(*this);
-    setGeometry(fittedGeometry(kNormalSize, *placedWithFrame_, available));
+    setGeometry(lastPlacement_ ? clampedGeometry(lastPlacement_->geometry, *placedWithFrame_, available)
+                               : fittedGeometry(kNormalSize, *placedWithFrame_, available));
+}
+
+void MainWindow::restorePlacement()
+{
+    lastPlacement_ = loadWindowPlacement(storage_);
+    if (!lastPlacement_)
+        return;
+    // The screen the window was on, if it is still there.
+    QScreen* screen = QGuiApplication::screenAt(lastPlacement_->geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    placeOnScreen(screen->availableGeometry());
+    if (lastPlacement_->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::rememberPlacement()
+{
+    if (isVisible())
+        storeWindowPlacement(storage_, WindowPlacement{normalGeometry(), bool(windowState() & Qt::WindowMaximized)});
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -414,8 +507,10 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
     progressBar_->setValue(1);
     progressBar_->show();
 
-    std::vector<NamedNode> named;
-    named.reserve(size_t(store.count()));
+    QStringList names;
+    QList<QTreeWidgetItem*> children;
+    names.reserve(store.count());
+    children.reserve(store.count());
     bool allSelected = true;
     store.forEach([&](const WaypointRecord& w) {
         const QString name = markNumericName(w.Name, app_.decimalSymbol);
@@ -425,21 +520,23 @@ void MainWindow::fillTree(const WaypointStore& store, bool sorted)
         const bool selected = w.Selected;
         item->setCheckState(0, checkState(selected));
         allSelected = allSelected && selected;
-        named.push_back(NamedNode{name, item});
+        names << name;
+        children << item;
         nodes_.insert(WaypointStore::keyOf(name), item);
-        if (named.size() % kEventsEveryNodes == 0) {
-            progressBar_->setValue(int(named.size()));
+        if (children.size() % kEventsEveryNodes == 0) {
+            progressBar_->setValue(int(children.size()));
             app_.ui.processEvents();
         }
     });
     // Sorted once after the fill: the tree's own sort needs the root in the view and reorders
     // through the model, while the children are still a plain list here.
-    if (sorted)
-        std::sort(named.begin(), named.end(), nameBefore);
-    QList<QTreeWidgetItem*> children;
-    children.reserve(qsizetype(named.size()));
-    for (const NamedNode& node : named)
-        children << node.item;
+    if (sorted) {
+        QList<QTreeWidgetItem*> ordered;
+        ordered.reserve(children.size());
+        for (const qsizetype i : readingOrder(names))
+            ordered << children[i];
+        children.swap(ordered);
+    }
     root_->addChildren(children);
     root_->setCheckState(0, checkState(allSelected));
     tree_->addTopLevelItem(root_);

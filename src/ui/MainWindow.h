@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "context/AppContext.h"
 #include "context/DocumentView.h"
 #include "device/MountedVolumes.h"
@@ -14,6 +15,7 @@
 class QHelpEvent;
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -35,7 +37,10 @@ public:
     static constexpr QSize kNormalSize{993, 725};
     static constexpr int kEventsEveryNodes = 150;
 
+    // A window that keeps its place, recent files and dialog folders for its own life only.
     explicit MainWindow(UserInterface& ui, QWidget* parent = nullptr);
+    // A window that starts where the last one left off in `storage` and keeps them there.
+    MainWindow(UserInterface& ui, SettingsStorage& storage, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppContext& app() { return app_; }
@@ -51,6 +56,8 @@ public:
     QAction* aboutAction() const { return about_; }
     QAction* newAction() const { return new_; }
     QAction* openAction() const { return open_; }
+    // File|Recent Files, newest first.
+    QMenu* recentFilesMenu() const { return recentFiles_; }
     // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
     QAction* exportGpiAction() const { return exportGpi_; }
     QAction* sendToUnitAction() const { return sendToUnit_; }
@@ -66,6 +73,9 @@ public:
     // or as large as fits there when the screen is smaller, the content then scrolling. Done when
     // the window is first shown; the user may resize it afterwards, the tree taking the room.
     void placeOnScreen(const QRect& available);
+    // The window where it was when the program last ended, clamped to the screen there now
+    // (placed as above when nothing is stored), maximised if it was.
+    void restorePlacement();
     // The once-a-second refresh: status line and the blink of a missing link.
     void onTimer();
 
@@ -88,6 +98,7 @@ public:
     void setLoadingWindowVisible(bool visible) override;
     void runInLoadingWindow(const std::function<void()>& step) override;
     void focusNameBox() override;
+    void noteRecentFile(const QString& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,11 +111,16 @@ protected:
 private:
     class DialogAnswers;
 
+    MainWindow(UserInterface& ui, std::unique_ptr<SettingsStorage> own, SettingsStorage* shared, QWidget* parent);
+
     void buildMenus();
     // The menu commands; defined with the file commands they run.
     void buildCommands();
     void runOpen();
     void runExit();
+    void refreshRecentFiles();
+    void openRecentFile(const QString& path);
+    void rememberPlacement();
     QWidget* buildTreeSide();
     void connectTree();
     void onItemChanged(QTreeWidgetItem* item);
@@ -120,6 +136,9 @@ private:
     bool showNodeToolTip(const QHelpEvent& event);
     void setTreeEnabled(bool on);
 
+    std::unique_ptr<SettingsStorage> ownStorage_;
+    // Recent files, dialog folders and the window's place.
+    SettingsStorage& storage_;
     std::unique_ptr<DialogAnswers> answers_;
     AppContext app_;
     EditorFrame* editor_ = nullptr;
@@ -138,12 +157,14 @@ private:
     QAction* options_ = nullptr;
     QAction* about_ = nullptr;
     QAction* contents_ = nullptr;
-    QAction* exportGpi_ = nullptr;
-    QAction* sendToUnit_ = nullptr;
-    std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
+    QMenu* recentFiles_ = nullptr;
+    std::optional<WindowPlacement> lastPlacement_;
     // The frame the window was placed with; empty until it is placed.
     std::optional<QMargins> placedWithFrame_;
     bool treeLentFocus_ = false;
+    QAction* exportGpi_ = nullptr;
+    QAction* sendToUnit_ = nullptr;
+    std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
 };
 
 } // namespace wq

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QShortcut>
+#include <QTreeWidget>
 #include <QUrl>
 
 namespace wq {
@@ -41,6 +43,13 @@ void MainWindow::buildCommands()
     on(actions_[Control::Merge], &MergeDocument);
     connect(exit_, &QAction::triggered, this, &MainWindow::runExit);
     on(actions_[Control::DeleteWaypoint], &DeleteCurrentWaypoint);
+    // Delete in the tree is Edit|Delete WayPoint; in the boxes it stays the key that deletes text.
+    auto* deleteInTree = new QShortcut(QKeySequence(Qt::Key_Delete), tree_);
+    deleteInTree->setContext(Qt::WidgetShortcut);
+    connect(deleteInTree, &QShortcut::activated, this, [this] {
+        if (QAction* command = actions_[Control::DeleteWaypoint]; command->isEnabled())
+            command->trigger();
+    });
     on(actions_[Control::AddWaypoint], &AddWaypoint);
     connect(options_, &QAction::triggered, this, &MainWindow::runOptions);
     connect(actions_[Control::GoogleEarth], &QAction::triggered, this,
@@ -56,6 +65,8 @@ void MainWindow::runOpen()
 
 void MainWindow::runExit()
 {
+    // Exit may end the program at once: the window's place is kept before it asks.
+    rememberPlacement();
     ExitProgram(app_);
 }
 

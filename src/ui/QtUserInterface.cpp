@@ -153,7 +153,7 @@ std::optional<OpenDialogResult> QtUserInterface::askOpenFile(const OpenDialogReq
 
 std::optional<QString> QtUserInterface::askSaveFile(const SaveDialogRequest& request)
 {
-    QFileDialog dialog(owner(), request.title);
+    QFileDialog dialog(owner(), request.title, request.initialDirectory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The program asks about overwriting itself.

@@ -25,6 +25,12 @@ TEST(CommandLine, TheModeWordIsASeparateLastArgument)
         {{"/srv/My", "Maps/a.gpx", "UNFORMAT"}, M::Unformat, "/srv/My Maps/a.gpx"},
         {{"/srv/My", "Maps/a.gpx"}, M::Edit, "/srv/My Maps/a.gpx"},
         {{"/srv/a.gpx", "REFORMAT", "x"}, M::Edit, "/srv/a.gpx REFORMAT x"},
+        {{"--help"}, M::Help, ""},
+        {{"/srv/a.gpx", "--version"}, M::Version, ""},
+        {{"--version", "--help"}, M::Help, ""},
+        {{"--open", "/srv/a.gpx"}, M::UnknownOption, "--open"},
+        {{"/srv/a.gpx", "--REFORMAT"}, M::UnknownOption, "--REFORMAT"},
+        {{"-x.gpx"}, M::Edit, "-x.gpx"},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = parseCommandLine(c.arguments);

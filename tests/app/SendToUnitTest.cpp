@@ -1,8 +1,8 @@
 #include "app/SendToUnit.h"
+#include "context/Settings.h"
 #include "formats/gpi/GpiParser.h"
 #include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
-#include "support/MemorySettings.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
 
@@ -26,7 +26,7 @@ class SendToUnitTest : public test::AppTest<HeadlessDocumentView> {
 protected:
     QTemporaryDir root;
     FolderVolumes volumes;
-    test::MemorySettings storage;
+    MemorySettingsStorage storage;
     test::FaultyFileSystem faulty;
     int exportDialogs = 0;
     QList<GarminUnit> unitsShown;

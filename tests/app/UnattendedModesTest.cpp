@@ -134,6 +134,20 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }
 
+TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
+{
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    // No display named, and one named that cannot be reached.
+    for (const QString& display : {QString(), QStringLiteral(":987")}) {
+        SCOPED_TRACE(display.toStdString());
+        EXPECT_EQ(run({gpx}, display), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE GPI\""));
+        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
+    }
+}
+
 TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
 {
     setOptions("MetricMode=True\n");
@@ -176,17 +190,27 @@ TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
     EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
 }
 
-TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
+TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
 {
+    EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
+    for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
+                             "              the options; the previous version is kept as FILE.OLD\n",
+                             "  UNFORMAT    rewrite FILE, a GPX file of this program, with every device change\n",
+                             "  GPI         write the selected waypoints of FILE, any kind the window opens, as\n",
+                             "  0   the window was closed", "  2   writing failed",
+                             "  64  the command line was not understood"})
+        EXPECT_TRUE(help.contains(line)) << line;
+    EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
+
+    EXPECT_EQ(run({"--version"}), 0) << standardError.toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
+
     const QString gpx = writeFile("kent.gpx", kOwnFile);
-    // No display named, and one named that cannot be reached.
-    for (const QString& display : {QString(), QStringLiteral(":987")}) {
-        SCOPED_TRACE(display.toStdString());
-        EXPECT_EQ(run({gpx}, display), 1) << standardError.toStdString();
-        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
-        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
-        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
-    }
+    EXPECT_EQ(run({gpx, "--reformat"}), 64);
+    EXPECT_EQ(standardError, "wayquill: unknown option '--reformat'\nTry 'wayquill --help' for more information.\n");
+    EXPECT_EQ(contentOf(gpx), kOwnFile);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "ui/ClickableLabel.h"
 #include "ui/EditorBinding.h"
 #include "ui/EditorFrame.h"
 #include "ui/MainWindow.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -107,6 +109,82 @@ TEST_F(KeyboardTest, ShiftInsAndShiftDelRunTheEditMenuInEveryBoxInsteadOfPasting
     EXPECT_EQ(ui.messages.size(), shown);
     QTest::keyClick(editor.box(3), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor.box(3)->text(), "PASTED");
+}
+
+TEST_F(KeyboardTest, CtrlQCtrlShiftSAndDeleteInTheTreeRunTheirMenuCommands)
+{
+    EditorFrame& editor = window.editor();
+    for (QWidget* where : {static_cast<QWidget*>(editor.box(8)), static_cast<QWidget*>(&window.tree())}) {
+        SCOPED_TRACE(where->objectName().toStdString());
+        focus(where);
+        ui.saveAnswers.push_back(std::nullopt);
+        const size_t saves = ui.saveRequests.size();
+        QTest::keyClick(where, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ui.saveRequests.size(), saves + 1) << "Save As";
+
+        focus(where);
+        app.document.Changed = true;
+        ui.answers.push_back(Answer::Cancel);
+        QTest::keyClick(where, Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.lastMessage().text, "File " + app.document.FileName + " has changed\r\nDo you want to save it?");
+    }
+
+    // Delete in the tree asks to delete the waypoint; in a box it deletes text.
+    focus(&window.tree());
+    ui.messages.clear();
+    ui.answers.push_back(Answer::Ok);
+    QTest::keyClick(&window.tree(), Qt::Key_Delete);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.lastMessage().caption, "Confirm DELETE");
+    EXPECT_EQ(app.store.count(), 1);
+    ui.messages.clear();
+    focus(&window.tree());
+    QTest::keyClick(&window.tree(), Qt::Key_Delete);
+    EXPECT_TRUE(ui.messages.empty()) << "the last waypoint cannot be deleted";
+
+    QLineEdit* name = editor.box(3);
+    focus(name);
+    name->setCursorPosition(0);
+    const QString before = name->text();
+    QTest::keyClick(name, Qt::Key_Delete);
+    EXPECT_EQ(name->text(), before.mid(1));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KeyboardTest, TabGoesThroughTheEditorInReadingOrderAndEnterOpensTheDescription)
+{
+    EditorFrame& editor = window.editor();
+    editor.geoLock(1)->click(); // the coordinates unlocked, so that their boxes take their turn
+    editor.box(8)->setText("Dover"); // an edit enables UNDO
+    focus(editor.box(3));
+    QStringList visited;
+    for (int i = 0; i < 40 && (visited.isEmpty() || QApplication::focusWidget() != editor.box(3)); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Tab enters each group of option buttons once; the arrow keys move within it.
+    const QStringList expected{
+        "GPXDATA_3", "SymLock_0", "lblDescEditInstructions", "btnDefDesc", "GPXDATA_4", "btnGetLinkFile",
+        "GPXDATA_0", "GPXDATA_1", "GPXDATA_2", "GeoLock_0", "btnUNDO",
+        "GPXDATA_6", "GPXDATA_7", "GPXDATA_8", "GPXDATA_9", "GPXDATA_10", "GPXDATA_11",
+        "txtPhoneNumber_0", "txtPhoneNumber_1", "txtPhoneNumber_2", "txtPhoneNumber_3", "Picture1",
+        "GPXDATA_13", "GPXDATA_14", "lblFileName", "TreeView1", "btnSortTree",
+    };
+    EXPECT_EQ(visited, expected);
+
+    ClickableLabel* caption = editor.descriptionCaption();
+    focus(caption);
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_TRUE(editor.descriptionPanel()->isVisible());
+    QTest::keyClick(caption, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.descriptionBox()) << "the open description comes after INS";
+    QTest::keyClick(editor.descriptionBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor.box(4)) << "Tab leaves the description";
+    focus(caption);
+    QTest::keyClick(caption, Qt::Key_Space);
+    EXPECT_FALSE(editor.descriptionPanel()->isVisible());
 }
 
 TEST_F(KeyboardTest, TickingANodeFromTheKeyboardLeavesTheFocusInTheTree)

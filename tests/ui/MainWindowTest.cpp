@@ -139,10 +139,11 @@ TEST_F(MainWindowTest, MenusWithCaptionsShortcutsAndStartEnabling)
         {"mnuNewFile", "New", QKeySequence("Ctrl+N"), true},
         {"mnuFileOpen", "Open...", QKeySequence("Ctrl+O"), true},
         {"mnuSave", "Save", QKeySequence("Ctrl+S"), false},
-        {"mnuSaveAs", "Save As...", {}, false},
+        // Save As and Exit have the desktop's usual keys.
+        {"mnuSaveAs", "Save As...", QKeySequence("Ctrl+Shift+S"), false},
         {"mnuExport", "Export as KML...", {}, false},
         {"mnuImportFile", "Merge...", QKeySequence("Ctrl+M"), false},
-        {"mnuExit", "Exit", {}, true},
+        {"mnuExit", "Exit", QKeySequence("Ctrl+Q"), true},
         {"mnuDelWay", "Delete WayPoint...", QKeySequence("Shift+Del"), false},
         {"mnuInsWay", "Add Waypoint...", QKeySequence("Shift+Ins"), false},
         {"mnuOptions", "Options...", QKeySequence("F2"), true},
@@ -285,18 +286,19 @@ TEST_F(MainWindowTest, FileLabelShowsTheLast65CharactersOfALongPath)
     EXPECT_FALSE(label->isHidden());
 }
 
-TEST_F(MainWindowTest, AClickAfterSortingFindsTheWaypointByName)
+TEST_F(MainWindowTest, SortOrdersAsPeopleReadAndAClickAfterwardsFindsTheWaypointByName)
 {
-    load({"Charlie", "alpha", "Bravo"});
+    load({"Charlie", "alpha", "Cam 10", "Émile", "Bravo", "Cam 9", "Eve"});
     window.sortButton().click();
-    EXPECT_EQ(nodeTexts(), (QStringList{"Bravo", "Charlie", "alpha"}));
-    window.tree().setCurrentItem(nodeAt(2));
+    EXPECT_EQ(nodeTexts(), (QStringList{"alpha", "Bravo", "Cam 9", "Cam 10", "Charlie", "Émile", "Eve"}));
+    window.tree().setCurrentItem(nodeAt(0));
     EXPECT_EQ(app.CurrentWaypoint.Name, "alpha");
     EXPECT_EQ(app.document.CurrentIndex, 2);
     EXPECT_EQ(window.editor().box(3)->text(), "alpha");
 
     window.tree().setCurrentItem(root());
-    EXPECT_EQ(window.tree().currentItem(), nodeAt(2)) << "the root keeps the current waypoint";
+    EXPECT_EQ(window.tree().currentItem(), nodeAt(0)) << "the root keeps the current waypoint";
+    EXPECT_EQ(app.store.at(1).Name, "Charlie") << "the store keeps its order";
 }
 
 TEST_F(MainWindowTest, SortAbove1000AsksAndCancelKeepsStoreOrder)

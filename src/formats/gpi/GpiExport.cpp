@@ -183,6 +183,7 @@ void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog
     rememberGpiChoices(*choices, app, storage);
 
     SaveDialogRequest request;
+    request.kind = FileKind::ExportedGpi;
     request.title = QStringLiteral("Export as Garmin POI");
     request.filter = QStringLiteral("All files (*.*)|*.*|Garmin POI files (*.gpi)|*.gpi");
     request.filterIndex = 2;

@@ -338,6 +338,7 @@ QString writtenMessage(qint16 count, const QString& path)
 SaveDialogRequest exportDialog()
 {
     SaveDialogRequest request;
+    request.kind = FileKind::ExportedKml;
     request.title = QStringLiteral("Save AS");
     request.filter = QStringLiteral("All files (*.*)|*.*|Google Earth files (*.kml)|*.kml");
     request.filterIndex = 2;

@@ -1,11 +1,11 @@
 #include "GpiTestFiles.h"
+#include "context/Settings.h"
 #include "formats/gpi/GpiCodePage.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpi/GpiFormat.h"
 #include "formats/gpi/GpiParser.h"
 #include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
-#include "support/MemorySettings.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
 
@@ -20,7 +20,7 @@ namespace {
 class GpiExportTest : public test::AppTest<> {
 protected:
     QTemporaryDir dir;
-    test::MemorySettings storage;
+    MemorySettingsStorage storage;
     test::FaultyFileSystem faulty;
     std::vector<GpiExportProposal> proposals;
     // What the dialog answers: the proposal, changed by `edit`; nothing when cancelled.
@@ -82,7 +82,7 @@ TEST_F(GpiExportTest, TheDialogStartsFromTheFileNameTheOptionsAndTheLastChoices)
     EXPECT_EQ(first.automaticCodePage("Kent"), 1252);
     EXPECT_EQ(first.automaticCodePage("\u041a\u0435\u043d\u0442"), 65001) << "the category counts too";
     EXPECT_TRUE(ui.saveRequests.empty()) << "cancelled before the file dialog";
-    EXPECT_TRUE(storage.values.isEmpty());
+    EXPECT_TRUE(storage.isEmpty());
 
     answer = [](GpiExportChoices c) {
         c.speedUnit = SpeedUnit::KilometresPerHour;
@@ -115,7 +115,7 @@ TEST_F(GpiExportTest, TheDialogStartsFromTheFileNameTheOptionsAndTheLastChoices)
     EXPECT_EQ(proposals[0].choices.speedUnit, SpeedUnit::KilometresPerHour) << "chosen in feet mode";
 
     // Alerts stay off for waypoints without any, whatever was chosen before.
-    storage.values[kGpiSettingsSection + "/WriteAlerts"] = "True";
+    storage.write(kGpiSettingsSection, "WriteAlerts", "True");
     app.store.clear();
     app.store.append(test::waypoint("Pub", "52.000000", "2.000000"));
     proposals.clear();

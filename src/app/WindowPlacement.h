@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace wq {
+
+class SettingsStorage;
+
+inline const QString kWindowSection = QStringLiteral("Window");
+
+// Where the main window was when the program last ended: its normal geometry (without the frame
+// the window manager draws) and whether it was maximised.
+struct WindowPlacement {
+    QRect geometry;
+    bool maximised = false;
+
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// Nothing when no usable placement is stored.
+std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storage);
+void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement);
+
+// `wanted` moved and, where the area is smaller, shrunk so that the window with its `frame` lies
+// within `available`, the free area of a screen that is there now.
+QRect clampedGeometry(const QRect& wanted, const QMargins& frame, const QRect& available);
+
+} // namespace wq

@@ -9,6 +9,7 @@
 #include "formats/gpx/GpxReader.h"
 #include "formats/gpx/GpxWriter.h"
 #include "support/LargeDocument.h"
+#include "support/MeasuredProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,19 +18,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <functional>
 #include <vector>
-
-extern "C" char** environ;
 
 namespace {
 
@@ -75,30 +69,15 @@ Seconds timed(const std::function<bool()>& task, const char* what)
 // GPSBabel converting the GPX file, as a child process; its processor time from the kernel.
 Seconds gpsbabelConverts(const QString& gpx, const QString& gpi)
 {
-    QByteArray program = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("gpsbabel")));
-    QByteArray in = QFile::encodeName(gpx);
-    QByteArray out = QFile::encodeName(gpi);
-    char i[] = "-i", gpxFormat[] = "gpx", f[] = "-f", o[] = "-o", gpiFormat[] = "garmin_gpi", F[] = "-F";
-    char* argv[] = {program.data(), i, gpxFormat, f, in.data(), o, gpiFormat, F, out.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-        || WEXITSTATUS(status) != 0) {
+    const bench::ProcessFigures run = bench::runAndMeasure(
+        {QStandardPaths::findExecutable(QStringLiteral("gpsbabel")), QStringLiteral("-i"), QStringLiteral("gpx"),
+         QStringLiteral("-f"), gpx, QStringLiteral("-o"), QStringLiteral("garmin_gpi"), QStringLiteral("-F"), gpi},
+        QProcess::systemEnvironment());
+    if (run.exitCode != 0) {
         std::fprintf(stderr, "gpsbabel failed\n");
         std::exit(1);
     }
-    const double elapsed = clock.nsecsElapsed() / 1e9;
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), elapsed};
+    return {run.cpuSeconds, run.wallSeconds};
 }
 
 bool exportGpi(AppContext& app, const QString& path)

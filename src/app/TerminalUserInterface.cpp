@@ -4,9 +4,7 @@
 
 namespace wq {
 
-namespace {
-
-QString answerName(Answer answer)
+QString TerminalUserInterface::answerName(Answer answer)
 {
     switch (answer) {
     case Answer::Ok: return QStringLiteral("OK");
@@ -16,8 +14,6 @@ QString answerName(Answer answer)
     }
     return {};
 }
-
-} // namespace
 
 Answer TerminalUserInterface::safeAnswer(MessageButtons buttons)
 {

@@ -24,6 +24,8 @@ public:
     void popBusyCursor() override {}
 
     static Answer safeAnswer(MessageButtons buttons);
+    // The answer as the run reports it: "OK", "Cancel", "Yes" or "No".
+    static QString answerName(Answer answer);
 
 protected:
     void exitProcess(int exitCode) override;

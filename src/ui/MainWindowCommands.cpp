@@ -83,17 +83,15 @@ void MainWindow::runOptions()
 
 void MainWindow::runExportGpi()
 {
-    NativeSettingsStorage storage;
-    ExportGpi(app_, storage, [this](const GpiExportProposal& proposal) {
+    ExportGpi(app_, storage_, [this](const GpiExportProposal& proposal) {
         return askGpiExportChoices(proposal, this);
     });
 }
 
 void MainWindow::runSendToUnit()
 {
-    NativeSettingsStorage storage;
     SendToGarminUnit(
-        app_, storage, *volumes_,
+        app_, storage_, *volumes_,
         [this](const GpiExportProposal& proposal) { return askGpiExportChoices(proposal, this); },
         [this](const QList<GarminUnit>& units, const QString& fileName) {
             return askGarminUnit(units, fileName, this);

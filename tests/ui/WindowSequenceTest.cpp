@@ -1,3 +1,4 @@
+#include "app/TerminalUserInterface.h"
 #include "editor/FieldRules.h"
 #include "formats/gpx/GpxReader.h"
 #include "support/AppFixture.h"
@@ -85,17 +86,6 @@ struct Sources {
     }
 };
 
-QString answerText(Answer answer)
-{
-    switch (answer) {
-    case Answer::Ok: return QStringLiteral("OK");
-    case Answer::Cancel: return QStringLiteral("Cancel");
-    case Answer::Yes: return QStringLiteral("Yes");
-    case Answer::No: return QStringLiteral("No");
-    }
-    return {};
-}
-
 // Save As answers one of a few names in a folder of its own.
 constexpr int kSaveNames = 4;
 
@@ -139,7 +129,7 @@ public:
         };
         const std::vector<Answer>& answers = offered.at(message.buttons);
         const Answer answer = answers[size_t(pick(int(answers.size())))];
-        log_ << QStringLiteral("    asked \"%1\": %2").arg(message.text.section(QLatin1Char('\r'), 0, 0), answerText(answer));
+        log_ << QStringLiteral("    asked \"%1\": %2").arg(message.text.section(QLatin1Char('\r'), 0, 0), TerminalUserInterface::answerName(answer));
         return answer;
     }
 

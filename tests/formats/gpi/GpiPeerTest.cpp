@@ -108,7 +108,7 @@ protected:
         choices.category = "Peer";
         choices.speedUnit = SpeedUnit::KilometresPerHour;
         const std::optional<GpiOutput> output = buildGpiOutput(app, choices, path);
-        EXPECT_TRUE(output && putGpiFile(app, path, *output, false)) << name.toStdString();
+        EXPECT_TRUE(output && putGpiFile(app, path, *output)) << name.toStdString();
         return path;
     }
 

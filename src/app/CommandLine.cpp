@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileCommands.h"
+#include "app/UnattendedRun.h"
 #include "context/AppContext.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
@@ -39,23 +40,21 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
 [[noreturn]] void rewriteAndEnd(AppContext& app, CommandLineMode mode)
 {
     const bool reformat = mode == CommandLineMode::Reformat;
-    if (app.document.ReadOnly || app.document.WaypointCount == 0) {
-        app.ui.message(MessageIcon::Information,
-                       reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
-                                : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
-        app.ui.endProgram(kExitRefused);
-    }
+    if (app.document.ReadOnly || app.document.WaypointCount == 0)
+        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false),
+                         reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
+                                  : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
     if (!reformat)
         app.settings.TargetDevice = 0; // for this run only; nothing is stored
     switch (writeGpxWithOutcome(app)) {
     case GpxWriteOutcome::Written:
-        app.ui.endProgram(kExitWritten);
+        endUnattendedRun(app, kExitWritten, tallyOf(app.store, true));
     case GpxWriteOutcome::Declined:
-        app.ui.endProgram(kExitRefused);
+        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false));
     case GpxWriteOutcome::Failed:
         break;
     }
-    app.ui.endProgram(kExitWriteFailed);
+    endUnattendedRun(app, kExitWriteFailed, tallyOf(app.store, false));
 }
 
 // Writes the document's selected waypoints as a .gpi file of the same name beside it, whatever
@@ -66,11 +65,10 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
     const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
     const std::optional<GpiOutput> output = buildGpiOutput(app, defaultGpiChoices(app), path);
     if (!output)
-        app.ui.endProgram(kExitRefused);
-    if (!putGpiFile(app, path, *output, false))
-        app.ui.endProgram(kExitWriteFailed);
-    app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
-    app.ui.endProgram(kExitWritten);
+        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false));
+    if (!putGpiFile(app, path, *output))
+        endUnattendedRun(app, kExitWriteFailed, tallyOf(app.store, false));
+    endUnattendedRun(app, kExitWritten, tallyOf(app.store, true), gpiWrittenMessage(*output, path));
 }
 
 } // namespace
@@ -93,11 +91,11 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
 {
     if (commandLine.mode != CommandLineMode::Edit && !commandLine.unattended())
         return;
-    if (!OpenNamedFile(app, commandLine.path)) {
-        app.ui.message(MessageIcon::Information,
-                       QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
-        app.ui.endProgram(kExitRefused);
-    }
+    app.unattended = commandLine.unattended();
+    if (!OpenNamedFile(app, commandLine.path))
+        endForFileNotOpened(app, commandLine.path);
+    if (app.unattended)
+        endUnlessWaypointsWereRead(app, commandLine.path);
     if (commandLine.mode == CommandLineMode::Gpi)
         writeGpiAndEnd(app);
     if (commandLine.unattended())

@@ -58,8 +58,8 @@ QString nameFatAccepts(const QString& name)
             c = u'_';
     }
     const qsizetype dot = accepted.lastIndexOf(u'.');
-    QString base = accepted.first(dot);
-    const QString ending = accepted.sliced(dot);
+    QString base = dot < 0 ? accepted : accepted.first(dot);
+    const QString ending = dot < 0 ? QString() : accepted.sliced(dot);
     while (!base.isEmpty() && !fitsOnFat(base + ending))
         base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
     return base + ending;

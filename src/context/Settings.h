@@ -28,6 +28,9 @@ struct Settings {
 };
 
 inline const QString kOptionsSection = QStringLiteral("Options");
+inline const QString kIdentificationSection = QStringLiteral("Identification");
+inline const QString kKeepOffKey = QStringLiteral("Keep off!");
+inline const QString kKeepOffValue = QStringLiteral("You'll only break something!");
 
 // How the options dialog names the settings of duplicate names; messages of runs without the
 // window name them too.
@@ -36,9 +39,6 @@ inline const QString kAutoRenameCaption =
                    "'merging' into an existing file.");
 inline const QString kFlagDuplicatesCaption =
     QStringLiteral("Flag duplicates (in grey) and de-select for output.");
-inline const QString kIdentificationSection = QStringLiteral("Identification");
-inline const QString kKeepOffKey = QStringLiteral("Keep off!");
-inline const QString kKeepOffValue = QStringLiteral("You'll only break something!");
 
 // Where settings live: one text value per section and key.
 class SettingsStorage {

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace wq {
 namespace {
@@ -196,16 +197,23 @@ void csvColumnsAreReadByTheirNames(Scenario& s)
 void theDuplicateRefusalNamesTheDuplicateAndTheSetting(Scenario& s)
 {
     const QString csv = s.file("cafes.csv", "1.0,51.0,Tea Room\r\n1.1,51.1,Cafe\r\n1.2,51.2,cafe\r\n");
-    const Run run = s.run(csv, CommandLineMode::Gpi);
-    EXPECT_EQ(run.exitCode, kExitRefused);
-    ASSERT_FALSE(run.messages.empty());
-    EXPECT_EQ(run.messages.front().text,
-              "Duplicate Waypoint name\r\nTry re-running with the 'Auto-rename duplicates' option set\r\n\r\n"
-              "The first duplicate name is \"cafe\". Files with duplicate names are read when AutoRename=True "
-              "is set in the [Options] group of "
-                  + NativeSettingsStorage::location()
-                  + " (in the window: Tools|Options, \"Auto-rename duplicates (append digits to make unique). "
-                    "This is implicit when 'merging' into an existing file.\").");
+    const QString kml = s.file("piers.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\"><Document>"
+                                            "<Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0</coordinates></Point></Placemark>"
+                                            "<Placemark><name>PIER</name><Point><coordinates>-4.2,50.4,0</coordinates></Point></Placemark>"
+                                            "</Document></kml>");
+    for (const auto& [path, duplicate] : {std::pair{csv, "cafe"}, std::pair{kml, "PIER"}}) {
+        SCOPED_TRACE(path.toStdString());
+        const Run run = s.run(path, CommandLineMode::Gpi);
+        EXPECT_EQ(run.exitCode, kExitRefused);
+        ASSERT_FALSE(run.messages.empty());
+        EXPECT_EQ(run.messages.front().text,
+                  "Duplicate Waypoint name\r\nTry re-running with the 'Auto-rename duplicates' option set\r\n\r\n"
+                  "The first duplicate name is \"" + QString(duplicate) + "\". Files with duplicate names are read "
+                  "when AutoRename=True is set in the [Options] group of "
+                      + NativeSettingsStorage::location()
+                      + " (in the window: Tools|Options, \"Auto-rename duplicates (append digits to make unique). "
+                        "This is implicit when 'merging' into an existing file.\").");
+    }
 }
 
 // 5. A full disk leaves no part of the new file behind, in any writer.

@@ -1,8 +1,8 @@
 #include "formats/common/ReadingDocument.h"
 
 #include "context/Product.h"
-#include "context/WaypointOperations.h"
 #include "context/Settings.h"
+#include "context/WaypointOperations.h"
 #include "store/PackedTexts.h"
 
 namespace wq {

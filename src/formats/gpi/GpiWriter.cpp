@@ -14,8 +14,6 @@ namespace {
 
 using namespace gpi;
 
-constexpr quint16 kCategoryId = 0;
-constexpr quint16 kBitmapId = 0;
 // The alert's tone: a "plunk" for a proximity alert, a double one for a speed alert.
 constexpr quint8 kProximityTone = 4;
 constexpr quint8 kSpeedTone = 5;
@@ -136,12 +134,14 @@ private:
     void group()
     {
         const qsizetype r = w_.begin(kPoiGroup, true);
-        w_.localisedString(text(content_.category));
+        w_.localisedString(text(content_.group));
         for (const std::vector<int>& members : splitIntoAreas(content_.pois))
             area(members);
         w_.markMain(r);
-        category();
-        bitmap();
+        for (std::size_t id = 0; id < content_.categories.size(); ++id)
+            category(quint16(id), content_.categories[id]);
+        for (std::size_t id = 0; id < content_.icons.size(); ++id)
+            bitmap(quint16(id), content_.icons[id]);
         w_.end(r);
     }
 
@@ -181,7 +181,7 @@ private:
         w_.localisedString(text(poi.name));
         w_.markMain(r);
         const qsizetype ref = w_.begin(kCategoryRef);
-        w_.u16(kCategoryId);
+        w_.u16(poi.category);
         w_.end(ref);
         if (poi.hasAlert())
             alert(poi);
@@ -269,26 +269,25 @@ private:
     }
 
     // The icon belongs to the category rather than to each point.
-    void category()
+    void category(quint16 id, const GpiCategory& c)
     {
         const qsizetype r = w_.begin(kCategory, true);
-        w_.u16(kCategoryId);
-        w_.localisedString(text(content_.category));
+        w_.u16(id);
+        w_.localisedString(text(c.name));
         w_.markMain(r);
         const qsizetype ref = w_.begin(kBitmapRef);
-        w_.u16(kBitmapId);
+        w_.u16(quint16(c.icon));
         w_.end(ref);
         w_.end(r);
     }
 
-    void bitmap()
+    void bitmap(quint16 id, const GpiBitmap& icon)
     {
-        const GpiBitmap& icon = content_.icon;
         constexpr quint32 kHeaderSize = 0x2C; // from the record's start, header included
         const int rowSize = (icon.width + 3) / 4 * 4;
         const quint32 pixelBytes = quint32(rowSize * icon.height);
         const qsizetype r = w_.begin(kBitmap);
-        w_.u16(kBitmapId);
+        w_.u16(id);
         w_.u16(quint16(icon.height));
         w_.u16(quint16(icon.width));
         w_.u16(quint16(rowSize));

@@ -55,6 +55,7 @@ protected:
 TEST_F(GpiCollectionTest, AFolderGivesItsOwnSupportedFilesInNameOrder)
 {
     const QString kent = folder("Kent");
+    folder("Kent/Sub");
     for (const char* name : {"walks.KML", "alpha.csv", "cafes.gpx", "old.Gpi", "notes.txt", "cafes.bmp",
                              "._cafes.gpx", "Sub/deeper.gpx"})
         file(QStringLiteral("Kent/") + name, kPier);
@@ -73,7 +74,7 @@ TEST_F(GpiCollectionTest, AFileThatCannotBeUsedRefusesTheWholeCollection)
     } cases[] = {
         {"broken.gpx", "<gpx><wpt", "GPX"},
         {"empty.kml", kNoPlacemarks, "It holds no waypoints."},
-        {"empty.csv", "", "It holds no waypoints."},
+        {"empty.csv", "", "The CSV file is empty"},
         {"twice.csv", kPier + kPier, "Duplicate Waypoint name"},
         {"pictured.csv", kPier, "cannot be read as a picture", false},
     };

@@ -41,7 +41,9 @@ QList<Record> parseRecords(QByteArrayView data)
             r.children = parseRecords(QByteArrayView(r.main).sliced(name));
             r.main.truncate(name);
         }
-        r.children += parseRecords(data.sliced(body + mainSize, size - mainSize));
+        // An address keeps its strings, not records, in its extra part.
+        if (r.type == 2 || r.type == 7 || r.type == 8 || r.type == 9)
+            r.children += parseRecords(data.sliced(body + mainSize, size - mainSize));
         records << r;
         at = body + size;
     }

@@ -39,8 +39,8 @@ QByteArray waypointMain(qint32 lat, qint32 lon, const QByteArray& localisedName,
 // A version-00 file with one group of these waypoint records in one area.
 QByteArray fileWith(const QByteArray& waypoints, int codePage = 1252);
 
-// One record of a file with the records nested in it: those of its extra part and, for a group,
-// the areas after its name in its main part.
+// One record of a file with the records nested in it: those of the extra part of a group, an
+// area, a point or a category and, for a group, the areas after its name in its main part.
 struct Record {
     int type = 0;
     QByteArray main; // for a group, its name alone

@@ -16,11 +16,6 @@ const QStringList kCollectionSuffixes = {QStringLiteral("gpx"), QStringLiteral("
                                          QStringLiteral("gpi")};
 const QStringList kPictureSuffixes = {QStringLiteral("bmp"), QStringLiteral("png")};
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // Stands between a reader and the person: keeps what the reader says of its file instead of
 // showing it, so that the collection can say it once, naming the file. Questions take their
 // safe answer; the window stays responsive.
@@ -120,7 +115,6 @@ CategoryOutcome readCategory(AppContext& app, const QString& path)
         }
         category.pois.push_back(poiOf(w, app.decimalSymbol));
         category.alerts.push_back(alertFiguresOf(w, app.decimalSymbol));
-        category.names << w.Name;
     });
     if (category.pois.empty())
         return refused(QStringLiteral("None of its waypoints is selected for output."));
@@ -256,10 +250,10 @@ GpiDraft collectionDraft(GpiCollection&& collection, const GpiExportChoices& cho
             GpiPoi& poi = draft.pois.emplace_back(std::move(category.pois[i]));
             poi.category = id;
             setAlert(poi, category.alerts[i], choices);
-            draft.poiNames << QStringLiteral("waypoint ") + quoted(category.names[qsizetype(i)])
-                                  + QStringLiteral(" of the category ") + quoted(category.name);
         }
-        category.pois.clear();
+        // Given back at once: the largest collection's points take tens of megabytes.
+        category.pois = {};
+        category.alerts = {};
     }
     return draft;
 }

@@ -21,7 +21,6 @@ struct CollectionCategory {
     // The waypoints selected for output, in file order, their alerts not yet set.
     std::vector<GpiPoi> pois;
     std::vector<AlertFigures> alerts;
-    QStringList names; // as the file names them
     // Waypoints read but not selected for output: duplicates renamed and flagged.
     int leftOut = 0;
     // What the reader said of a file it read, such as placemarks it left out.

@@ -109,14 +109,16 @@ TEST_F(GpiCollectionTest, NamesNeedBeUniqueOnlyWithinTheirFile)
     EXPECT_EQ(collection->name, QFileInfo(dir.path()).fileName()) << "the files' folder";
     ASSERT_EQ(collection->categories.size(), 2u);
     EXPECT_EQ(collection->categories[0].name, "Inland");
-    EXPECT_EQ(collection->categories[1].names, QStringList{"Pier"});
+    ASSERT_EQ(collection->categories[1].pois.size(), 1u);
+    EXPECT_EQ(collection->categories[1].pois[0].name, "Pier");
 
     // Inside a file the file's own rule holds: renamed and flagged duplicates are left out.
     app.settings.AutoRename = true;
     const QString twice = file("Twice.csv", kPier + kPier);
     collection = read({twice});
     ASSERT_TRUE(collection);
-    EXPECT_EQ(collection->categories[0].names, QStringList{"Pier"});
+    ASSERT_EQ(collection->categories[0].pois.size(), 1u);
+    EXPECT_EQ(collection->categories[0].pois[0].name, "Pier");
     EXPECT_EQ(collection->categories[0].leftOut, 1);
 }
 

@@ -34,6 +34,16 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A point as a message names it.
+QString pointNamed(const GpiDraft& draft, std::size_t i)
+{
+    if (qsizetype(i) < draft.storeNames.size())
+        return QStringLiteral("waypoint ") + quoted(draft.storeNames[qsizetype(i)]);
+    const GpiPoi& poi = draft.pois[i];
+    return QStringLiteral("waypoint ") + quoted(poi.name) + QStringLiteral(" of the category ")
+           + quoted(draft.categories[poi.category].name);
+}
+
 // Where the code page first lacks a character, as the message names it: a category, the group
 // or a point; empty when it holds them all.
 std::optional<QString> firstLacking(const GpiCodePage& page, const GpiDraft& draft)
@@ -47,7 +57,7 @@ std::optional<QString> firstLacking(const GpiCodePage& page, const GpiDraft& dra
     for (std::size_t i = 0; i < draft.pois.size(); ++i) {
         for (const QString* text : textsOf(draft.pois[i])) {
             if (!page.holds(*text))
-                return draft.poiNames[qsizetype(i)];
+                return pointNamed(draft, i);
         }
     }
     return std::nullopt;
@@ -72,7 +82,7 @@ std::optional<QString> firstTooLong(const GpiDraft& draft, const GpiCodePage& pa
     for (std::size_t i = 0; i < draft.pois.size(); ++i) {
         for (const QString* text : textsOf(draft.pois[i])) {
             if (text->size() * 3 > kMaxGpiTextBytes && page.encode(*text).size() > kMaxGpiTextBytes)
-                return draft.poiNames[qsizetype(i)];
+                return pointNamed(draft, i);
         }
     }
     return std::nullopt;
@@ -141,8 +151,7 @@ std::optional<GpiOutput> buildGpiOutput(AppContext& app, const GpiExportChoices&
     draft.categories = {GpiCategory{choices.category, 0}};
     draft.icons = {choices.icon};
     draft.pois = std::move(selected.pois);
-    for (const QString& name : std::as_const(selected.storeNames))
-        draft.poiNames << QStringLiteral("waypoint ") + quoted(name);
+    draft.storeNames = std::move(selected.storeNames);
     return buildGpiOutput(app, std::move(draft), choices.codePage, path);
 }
 

@@ -19,13 +19,15 @@ struct GpiOutput {
 };
 
 // What goes into a .gpi file before its code page is chosen: the group's name, the categories
-// with their icons and the points, each with the words a message names it by.
+// with their icons and the points.
 struct GpiDraft {
     QString group;
     std::vector<GpiCategory> categories;
     std::vector<GpiBitmap> icons;
     std::vector<GpiPoi> pois;
-    QStringList poiNames; // "waypoint \"Tower\""
+    // The names the document knows the points by, for messages; without them a message names a
+    // point by its name in the file and its category.
+    QStringList storeNames;
 };
 
 // Makes the file that will be written at path (whose name goes into its header) with a creation

@@ -2,6 +2,7 @@
 
 #include "formats/gpi/GpiAreas.h"
 #include "formats/gpi/GpiCodePage.h"
+#include "formats/gpi/GpiContent.h"
 #include "formats/gpi/GpiFormat.h"
 
 #include <QtEndian>
@@ -321,12 +322,27 @@ private:
     RecordWriter w_;
 };
 
+// Room for the whole file, so that it is not copied while it grows: the texts' lengths in one
+// byte a character, and the records around them.
+qsizetype expectedSize(const GpiFileContent& content)
+{
+    qsizetype size = 4096 + qsizetype(content.categories.size()) * 64;
+    for (const GpiBitmap& icon : content.icons)
+        size += 64 + qsizetype(icon.pixels.size()) * 2 + qsizetype(icon.palette.size()) * 4;
+    for (const GpiPoi& poi : content.pois) {
+        size += 96;
+        for (const QString* text : textsOf(poi))
+            size += text->isEmpty() ? 0 : text->size() + 12;
+    }
+    return size;
+}
+
 } // namespace
 
 QByteArray writeGpi(const GpiFileContent& content)
 {
     QByteArray out;
-    out.reserve(qsizetype(content.pois.size()) * 160 + 4096);
+    out.reserve(expectedSize(content));
     GpiBuilder(content, out).build();
     return out;
 }

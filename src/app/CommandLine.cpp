@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileCommands.h"
+#include "app/GpiCollectionExport.h"
 #include "app/UnattendedRun.h"
 #include "context/AppContext.h"
 #include "formats/gpi/GpiExport.h"
@@ -40,35 +41,52 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
 [[noreturn]] void rewriteAndEnd(AppContext& app, CommandLineMode mode)
 {
     const bool reformat = mode == CommandLineMode::Reformat;
+    const WaypointTally tally = tallyOf(app.store);
     if (app.document.ReadOnly || app.document.WaypointCount == 0)
-        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false),
+        endUnattendedRun(app, kExitRefused, tally,
                          reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
                                   : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
     if (!reformat)
         app.settings.TargetDevice = 0; // for this run only; nothing is stored
     switch (writeGpxWithOutcome(app)) {
     case GpxWriteOutcome::Written:
-        endUnattendedRun(app, kExitWritten, tallyOf(app.store, true));
+        endUnattendedRun(app, kExitWritten, tally);
     case GpxWriteOutcome::Declined:
-        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false));
+        endUnattendedRun(app, kExitRefused, tally);
     case GpxWriteOutcome::Failed:
         break;
     }
-    endUnattendedRun(app, kExitWriteFailed, tallyOf(app.store, false));
+    endUnattendedRun(app, kExitWriteFailed, tally);
 }
 
-// Writes the document's selected waypoints as a .gpi file of the same name beside it, whatever
-// kind of file it was read from, replacing one that is there.
-[[noreturn]] void writeGpiAndEnd(AppContext& app)
+// The end of both GPI modes: writes the file made for path, replacing one that is there, and
+// ends with the status that tells how it went.
+[[noreturn]] void writeGpiAndEnd(AppContext& app, const QString& path, const std::optional<GpiOutput>& output,
+                                 const WaypointTally& tally)
+{
+    if (!output)
+        endUnattendedRun(app, kExitRefused, tally);
+    if (!putGpiFile(app, path, *output))
+        endUnattendedRun(app, kExitWriteFailed, tally);
+    endUnattendedRun(app, kExitWritten, tally, gpiWrittenMessage(*output, path));
+}
+
+// The document's selected waypoints as a .gpi file of the same name beside it, whatever kind of
+// file it was read from.
+[[noreturn]] void writeDocumentGpiAndEnd(AppContext& app)
 {
     const QFileInfo source(app.document.FileName);
     const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
-    const std::optional<GpiOutput> output = buildGpiOutput(app, defaultGpiChoices(app), path);
-    if (!output)
-        endUnattendedRun(app, kExitRefused, tallyOf(app.store, false));
-    if (!putGpiFile(app, path, *output))
-        endUnattendedRun(app, kExitWriteFailed, tallyOf(app.store, false));
-    endUnattendedRun(app, kExitWritten, tallyOf(app.store, true), gpiWrittenMessage(*output, path));
+    writeGpiAndEnd(app, path, buildGpiOutput(app, defaultGpiChoices(app), path), tallyOf(app.store));
+}
+
+// The folder's files as the categories of FOLDER.gpi beside it.
+[[noreturn]] void writeCollectionGpiAndEnd(AppContext& app, const QString& folder, const GpiIconLoader& loadIcon)
+{
+    const QString path = collectionFileBeside(folder);
+    WaypointTally tally;
+    const std::optional<GpiOutput> output = unattendedCollectionOutput(app, folder, path, loadIcon, tally);
+    writeGpiAndEnd(app, path, output, tally);
 }
 
 } // namespace
@@ -87,17 +105,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return CommandLine{CommandLineMode::Edit, arguments.join(QLatin1Char(' '))};
 }
 
-void handleCommandLine(AppContext& app, const CommandLine& commandLine)
+void handleCommandLine(AppContext& app, const CommandLine& commandLine, const GpiIconLoader& loadIcon)
 {
     if (commandLine.mode != CommandLineMode::Edit && !commandLine.unattended())
         return;
     app.unattended = commandLine.unattended();
+    if (commandLine.mode == CommandLineMode::Gpi && QFileInfo(commandLine.path).isDir())
+        writeCollectionGpiAndEnd(app, commandLine.path, loadIcon);
     if (!OpenNamedFile(app, commandLine.path))
         endForFileNotOpened(app, commandLine.path);
     if (app.unattended)
         endUnlessWaypointsWereRead(app, commandLine.path);
     if (commandLine.mode == CommandLineMode::Gpi)
-        writeGpiAndEnd(app);
+        writeDocumentGpiAndEnd(app);
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
     app.view.noteRecentFile(app.document.FileName);

@@ -1,5 +1,6 @@
 #include "app/SendToUnit.h"
 
+#include "app/GpiCollectionExport.h"
 #include "formats/common/ExportDestination.h"
 #include "formats/common/SafeReplacement.h"
 #include "formats/gpi/GpiExport.h"
@@ -155,29 +156,12 @@ bool mayReplace(AppContext& app, const QString& path)
            == Answer::Yes;
 }
 
-} // namespace
-
-qint64 spaceNeeded(qint64 fileSize)
+// Asks for the unit and the file name (proposed from `name`), builds the file for its place
+// on the unit and writes it there.
+void sendToChosenUnit(AppContext& app, const QList<GarminUnit>& units, const UnitDialog& chooseUnit,
+                      const QString& name, const std::function<std::optional<GpiOutput>(const QString& path)>& build)
 {
-    return (fileSize / kLargestCluster + 1) * kLargestCluster;
-}
-
-void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
-                      const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit)
-{
-    if (!exportMayStart(app))
-        return;
-    app.view.validateUserInput();
-    const QList<GarminUnit> units = findGarminUnits(volumes);
-    if (units.isEmpty()) {
-        tell(app, MessageIcon::Information, noUnitText());
-        return;
-    }
-    const std::optional<GpiExportChoices> choices = chooseExport(proposedGpiChoices(app, storage));
-    if (!choices)
-        return;
-    rememberGpiChoices(*choices, app, storage);
-    const std::optional<UnitChoice> picked = chooseUnit(units, choices->category);
+    const std::optional<UnitChoice> picked = chooseUnit(units, name);
     if (!picked || picked->unit < 0 || picked->unit >= units.size())
         return;
     const GarminUnit& unit = units[picked->unit];
@@ -191,7 +175,7 @@ void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSou
     if (fileName.isEmpty())
         return;
     const QString path = QDir(unit.poiFolder).filePath(fileName);
-    const std::optional<GpiOutput> output = buildGpiOutput(app, *choices, path);
+    const std::optional<GpiOutput> output = build(path);
     if (!output || !unitHasRoom(app, unit, output->bytes.size()) || !folderOnTheUnit(app, unit)
         || !folderReady(app, unit.poiFolder) || !mayReplace(app, path))
         return;
@@ -200,6 +184,59 @@ void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSou
         tell(app, MessageIcon::Information,
              gpiWrittenMessage(*output, path) + kCrLf + kCrLf
                  + QStringLiteral("The file is on the unit: it may be disconnected now."));
+}
+
+// The units found, or none after saying how to connect one.
+QList<GarminUnit> connectedUnits(AppContext& app, const VolumeSource& volumes)
+{
+    const QList<GarminUnit> units = findGarminUnits(volumes);
+    if (units.isEmpty())
+        tell(app, MessageIcon::Information, noUnitText());
+    return units;
+}
+
+} // namespace
+
+qint64 spaceNeeded(qint64 fileSize)
+{
+    return (fileSize / kLargestCluster + 1) * kLargestCluster;
+}
+
+void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
+                      const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit)
+{
+    if (!exportMayStart(app))
+        return;
+    app.view.validateUserInput();
+    const QList<GarminUnit> units = connectedUnits(app, volumes);
+    if (units.isEmpty())
+        return;
+    const std::optional<GpiExportChoices> choices = chooseExport(proposedGpiChoices(app, storage));
+    if (!choices)
+        return;
+    rememberGpiChoices(*choices, app, storage);
+    sendToChosenUnit(app, units, chooseUnit, choices->category,
+                     [&](const QString& path) { return buildGpiOutput(app, *choices, path); });
+}
+
+void SendCollectionToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
+                                const GpiCollectionDialog& chooseCollection, const UnitDialog& chooseUnit,
+                                const GpiIconLoader& loadIcon)
+{
+    if (app.document.Busy) {
+        app.ui.beep();
+        return;
+    }
+    const QList<GarminUnit> units = connectedUnits(app, volumes);
+    if (units.isEmpty())
+        return;
+    std::optional<GpiCollectionChoice> choice = chooseCollection(collectionProposal(app, storage, loadIcon));
+    if (!choice)
+        return;
+    rememberCollectionChoice(*choice, app, storage);
+    const QString name = choice->collection.name;
+    sendToChosenUnit(app, units, chooseUnit, name,
+                     [&](const QString& path) { return buildCollectionOutput(app, std::move(*choice), path); });
 }
 
 } // namespace wq

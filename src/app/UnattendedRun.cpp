@@ -26,31 +26,31 @@ QString countOrNone(int count)
 WaypointTally& WaypointTally::operator+=(const WaypointTally& other)
 {
     read += other.read;
-    written += other.written;
+    selected += other.selected;
     duplicatesNotSelected += other.duplicatesNotSelected;
     otherNotSelected += other.otherNotSelected;
-    selectedNotWritten += other.selectedNotWritten;
     return *this;
 }
 
-WaypointTally tallyOf(const WaypointStore& store, bool wrote)
+WaypointTally tallyOf(const WaypointStore& store)
 {
     WaypointTally tally;
     store.forEach([&](const WaypointRecord& w) {
         ++tally.read;
-        if (!w.Selected)
-            ++(w.NodeColour == kColourGrey ? tally.duplicatesNotSelected : tally.otherNotSelected);
+        if (w.Selected)
+            ++tally.selected;
         else
-            ++(wrote ? tally.written : tally.selectedNotWritten);
+            ++(w.NodeColour == kColourGrey ? tally.duplicatesNotSelected : tally.otherNotSelected);
     });
     return tally;
 }
 
-QString tallyText(const WaypointTally& tally)
+QString tallyText(const WaypointTally& tally, bool wrote)
 {
-    const int leftOut = tally.read - tally.written;
+    const int written = wrote ? tally.selected : 0;
+    const int leftOut = tally.read - written;
     QString text = counted(tally.read, QStringLiteral("waypoint")) + QStringLiteral(" read, ")
-                   + countOrNone(tally.written) + QStringLiteral(" written, ") + countOrNone(leftOut)
+                   + countOrNone(written) + QStringLiteral(" written, ") + countOrNone(leftOut)
                    + QStringLiteral(" left out");
     if (leftOut == 0)
         return text + QLatin1Char('.');
@@ -60,9 +60,8 @@ QString tallyText(const WaypointTally& tally)
                 + QStringLiteral(", not selected for output");
     if (tally.otherNotSelected > 0)
         text += kCrLf + QString::number(tally.otherNotSelected) + QStringLiteral(" not selected for output");
-    if (tally.selectedNotWritten > 0)
-        text += kCrLf + QString::number(tally.selectedNotWritten)
-                + QStringLiteral(" selected for output, but nothing was written");
+    if (!wrote && tally.selected > 0)
+        text += kCrLf + QString::number(tally.selected) + QStringLiteral(" selected for output, but nothing was written");
     if (tally.duplicatesNotSelected > 0)
         text += kCrLf + kCrLf
                 + QStringLiteral("To write them all, set FlagDuplicates=False in the [Options] group of ")
@@ -73,8 +72,10 @@ QString tallyText(const WaypointTally& tally)
 
 void endUnattendedRun(AppContext& app, int status, const WaypointTally& tally, const QString& lead)
 {
-    const QString text = tallyText(tally);
-    app.ui.message(MessageIcon::Information, lead.isEmpty() ? text : lead + kCrLf + kCrLf + text);
+    const QString text = tally.read > 0 ? tallyText(tally, status == kExitWritten) : QString();
+    const QString parts = lead.isEmpty() || text.isEmpty() ? lead + text : lead + kCrLf + kCrLf + text;
+    if (!parts.isEmpty())
+        app.ui.message(MessageIcon::Information, parts);
     app.ui.endProgram(status);
 }
 

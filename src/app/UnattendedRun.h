@@ -9,27 +9,27 @@ namespace wq {
 // How a mode word's run ends: every mode (and every file it reads) goes through here, so that
 // the last word of a run without a window always says what became of each waypoint.
 
-// What a run did with the waypoints it read. Each waypoint read is written or left out, for one
-// of three reasons.
+// The waypoints a run read: each is written, when the run writes, or left out for one of the
+// reasons counted.
 struct WaypointTally {
     int read = 0;
-    int written = 0;
+    int selected = 0;              // for output, so written when the run writes
     int duplicatesNotSelected = 0; // renamed and flagged by the duplicate rule
     int otherNotSelected = 0;
-    int selectedNotWritten = 0;    // the run wrote nothing
 
+    int notSelected() const { return duplicatesNotSelected + otherNotSelected; }
     WaypointTally& operator+=(const WaypointTally& other);
     bool operator==(const WaypointTally&) const = default;
 };
 
-// The waypoints of the store as the modes write them: the selected ones, when the run wrote.
-WaypointTally tallyOf(const WaypointStore& store, bool wrote);
+WaypointTally tallyOf(const WaypointStore& store);
 
 // How many waypoints were read, written and left out and why; when duplicates were left out,
 // also the setting that writes them all.
-QString tallyText(const WaypointTally& tally);
+QString tallyText(const WaypointTally& tally, bool wrote);
 
-// Ends the run with `status` after one last message: `lead` when there is one, then the tally.
+// Ends the run with `status` after one last message: `lead` when there is one, then the tally
+// (of a run that wrote when the status says so), unless nothing was read.
 [[noreturn]] void endUnattendedRun(AppContext& app, int status, const WaypointTally& tally,
                                    const QString& lead = {});
 

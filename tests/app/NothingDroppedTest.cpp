@@ -135,20 +135,29 @@ QByteArray poi(const QByteArray& name, const QByteArray& extra = {})
     return g::record(2, g::waypointMain(1000, 2000, g::english(name)), extra);
 }
 
-// 1. Renamed duplicates are left out of a run without a window: its last message says so.
+// 1. Renamed duplicates are left out of a run without a window: its last message says so, for a
+// file and for a folder of files alike.
 void leftOutWaypointsAreCounted(Scenario& s)
 {
     s.settings.AutoRename = true;
-    const QString csv = s.file("cameras.csv", "1.0,51.0,Camera\r\n1.1,51.1,Camera\r\n1.2,51.2,Camera\r\n");
-    const Run run = s.run(csv, CommandLineMode::Gpi);
-    EXPECT_EQ(run.exitCode, kExitWritten);
-    EXPECT_EQ(run.lastText(),
-              "1 POI written to " + s.folder.filePath("cameras.gpi") + "\r\n\r\n"
-                  + "3 waypoints read, 1 written, 2 left out:\r\n2 renamed duplicates, not selected for output\r\n\r\n"
-                  + "To write them all, set FlagDuplicates=False in the [Options] group of "
-                  + NativeSettingsStorage::location()
-                  + " (in the window: Tools|Options, \"Flag duplicates (in grey) and de-select for output.\"): "
-                    "renamed duplicates then stay selected.");
+    QDir(s.folder.path()).mkdir("speed");
+    const QString csv = s.file("speed/cameras.csv", "1.0,51.0,Camera\r\n1.1,51.1,Camera\r\n1.2,51.2,Camera\r\n");
+    const QString tally = "3 waypoints read, 1 written, 2 left out:\r\n2 renamed duplicates, not selected for output\r\n\r\n"
+                          "To write them all, set FlagDuplicates=False in the [Options] group of "
+                          + NativeSettingsStorage::location()
+                          + " (in the window: Tools|Options, \"Flag duplicates (in grey) and de-select for output.\"): "
+                            "renamed duplicates then stay selected.";
+    const struct {
+        QString path;
+        QString written;
+    } runs[] = {{s.folder.filePath("speed"), s.folder.filePath("speed.gpi")}, // before the file's .gpi joins it
+                {csv, s.folder.filePath("speed/cameras.gpi")}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.path.toStdString());
+        const Run run = s.run(r.path, CommandLineMode::Gpi);
+        EXPECT_EQ(run.exitCode, kExitWritten);
+        EXPECT_EQ(run.lastText(), "1 POI written to " + r.written + "\r\n\r\n" + tally);
+    }
 }
 
 // 2. A file without a usable point gives no file with a made-up one.

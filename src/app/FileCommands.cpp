@@ -115,6 +115,18 @@ void showAccessError(AppContext& app, int number, const QString& description)
                                               + QString::number(number) + kCrLf + description);
 }
 
+// The loading window is up for the guard's life.
+class LoadingWindow {
+public:
+    explicit LoadingWindow(DocumentView& view) : view_(view) { view_.setLoadingWindowVisible(true); }
+    ~LoadingWindow() { view_.setLoadingWindowVisible(false); }
+    LoadingWindow(const LoadingWindow&) = delete;
+    LoadingWindow& operator=(const LoadingWindow&) = delete;
+
+private:
+    DocumentView& view_;
+};
+
 using Reader = bool (*)(AppContext&);
 
 // Readers by the upper-cased end of the file name; anything else is read as GPX.
@@ -198,6 +210,8 @@ bool OpenFileWorker(AppContext& app, const QString& path)
     }
     if (!doc.Merging)
         doc.ReadOnly = readOnlyTicked;
+    // Only now is a file read: the window that tells so is not left behind the dialog or a message.
+    const LoadingWindow loading(app.view);
     return readByExtension(app, a);
 }
 
@@ -220,9 +234,7 @@ bool OpenNamedFile(AppContext& app, const QString& path)
 {
     DocumentState& doc = app.document;
     forgetDocument(app);
-    app.view.setLoadingWindowVisible(true);
     const bool opened = OpenFileWorker(app, path);
-    app.view.setLoadingWindowVisible(false);
     if (opened) {
         doc.Loaded = true;
         app.view.setEnabled(Control::Merge, true);
@@ -311,7 +323,7 @@ void OpenDocument(AppContext& app)
         previous = doc;
     }
     forgetDocument(app);
-    app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
+    RunLoadingStep(app);
     if (!doc.FileName.isEmpty()) {
         showOpenedDocument(app, doc.WaypointCount > 1);
         app.view.noteRecentFile(doc.FileName);
@@ -350,7 +362,7 @@ void MergeDocument(AppContext& app)
     doc.Merging = true;
     app.view.validateUserInput();
     doc.FileName.clear();
-    app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
+    RunLoadingStep(app);
     if (!doc.FileName.isEmpty()) {
         BuildTree(app, false);
         ShowCurrentWaypoint(app);

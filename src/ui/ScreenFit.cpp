@@ -1,6 +1,9 @@
 #include "ui/ScreenFit.h"
 
+#include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -24,13 +27,95 @@ QMargins frameMarginsOf(const QWidget& window)
                     outer.bottom() - inner.bottom());
 }
 
+namespace {
+
+// A scroll area that asks for room to show all of its content, as the content alone would.
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        const QWidget& content = *widget();
+        return content.sizeHint().expandedTo(content.minimumSize()).boundedTo(content.maximumSize())
+               + QSize(frame, frame);
+    }
+};
+
+} // namespace
+
 QScrollArea* scrollingContainer(QWidget* content, QWidget* parent)
 {
-    auto* scroller = new QScrollArea(parent);
+    auto* scroller = new FittingScrollArea(parent);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setWidget(content);
     return scroller;
+}
+
+FramePlacement::FramePlacement(QWidget& window, PlacementRule rule)
+    : QObject(&window), window_(window), rule_(std::move(rule))
+{
+    window_.installEventFilter(this);
+    frameWatch_.setInterval(kFrameWatchIntervalMs);
+    connect(&frameWatch_, &QTimer::timeout, this, &FramePlacement::checkFrame);
+}
+
+namespace {
+
+// While the window manager is still moving the window about, the window and its frame may be
+// reported from different moments: such margins are not the frame's.
+bool isFrame(const QMargins& margins)
+{
+    constexpr int kWidest = 200;
+    for (const int side : {margins.left(), margins.top(), margins.right(), margins.bottom()}) {
+        if (side < 0 || side > kWidest)
+            return false;
+    }
+    return !margins.isNull();
+}
+
+} // namespace
+
+void FramePlacement::place(const QRect& available)
+{
+    const QMargins known = frameMarginsOf(window_);
+    placedWith_ = isFrame(known) ? known : kAssumedFrame;
+    window_.setGeometry(rule_(*placedWith_, available));
+}
+
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::Show && !placedWith_ && !settled_ && isNormal()) {
+        if (const QScreen* screen = window_.screen()) {
+            place(screen->availableGeometry());
+            watchedTicks_ = 0;
+            frameWatch_.start();
+        }
+    }
+    return false;
+}
+
+// The window manager draws its frame once the window is up and says how large it is only then,
+// with no event of its own to tell it: the frame is looked at for a short while after showing.
+void FramePlacement::checkFrame()
+{
+    const QMargins known = frameMarginsOf(window_);
+    if (!isFrame(known) && ++watchedTicks_ < kFrameWatchTicks && window_.isVisible())
+        return;
+    frameWatch_.stop();
+    settled_ = true;
+    if (isFrame(known) && known != placedWith_ && isNormal() && window_.isVisible())
+        if (const QScreen* screen = window_.screen())
+            place(screen->availableGeometry());
+}
+
+bool FramePlacement::isNormal() const
+{
+    return !(window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 } // namespace wq

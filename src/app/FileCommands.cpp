@@ -140,6 +140,14 @@ constexpr std::array kReaders{
     ReaderEntry{QLatin1StringView(".GPI"), &OpenGPI},
 };
 
+// Only now is a file read: the window that tells so is not left behind the open dialog or a
+// message before it.
+bool readWith(AppContext& app, Reader read)
+{
+    const LoadingWindow loading(app.view);
+    return read(app);
+}
+
 bool readByExtension(AppContext& app, const FileAttributes& attributes)
 {
     DocumentState& doc = app.document;
@@ -150,7 +158,7 @@ bool readByExtension(AppContext& app, const FileAttributes& attributes)
             // The program never writes these formats back.
             if (!doc.Merging)
                 doc.ReadOnly = true;
-            return entry.read(app);
+            return readWith(app, entry.read);
         }
     }
     if (attributes.readOnly) {
@@ -158,7 +166,7 @@ bool readByExtension(AppContext& app, const FileAttributes& attributes)
         doc.ReadOnly = true;
     }
     app.ui.processEvents();
-    return OpenGPX(app);
+    return readWith(app, &OpenGPX);
 }
 
 } // namespace
@@ -210,8 +218,6 @@ bool OpenFileWorker(AppContext& app, const QString& path)
     }
     if (!doc.Merging)
         doc.ReadOnly = readOnlyTicked;
-    // Only now is a file read: the window that tells so is not left behind the dialog or a message.
-    const LoadingWindow loading(app.view);
     return readByExtension(app, a);
 }
 

@@ -710,9 +710,11 @@ void MainWindow::setLoadingWindowVisible(bool visible)
         loadingForm_->show();
         app_.ui.processEvents();
     } else if (loadingForm_) {
-        loadingForm_->hide();
-        loadingForm_->deleteLater();
-        loadingForm_ = nullptr;
+        delete std::exchange(loadingForm_, nullptr);
+        // The loading window had the activation; the window it belonged to takes it back, as
+        // the window manager gives it back when a dialog closes.
+        if (isVisible())
+            activateWindow();
     }
 }
 

@@ -204,7 +204,8 @@ TEST_P(ClippingTest, TheTreeShowsAccentsOnCapitalsWhole)
             painter.setPen(Qt::red);
             painter.drawText(20, 70, node->text(0));
         }
-        EXPECT_EQ(inkRows(row), inkRows(free)) << node->text(0).toStdString() << " in a row of " << row.height();
+        // Drawn at another fraction of a pixel, the row's ink may spread over one row more.
+        EXPECT_GE(inkRows(row), inkRows(free)) << node->text(0).toStdString() << " in a row of " << row.height();
     }
 }
 

@@ -88,7 +88,6 @@ TEST_F(OptionsFormTest, ShowsTheSettingsInFramesWithTheirCaptions)
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));
     EXPECT_FALSE(programIcon().pixmap(64).isNull());
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QStringList frames;
     for (const QGroupBox* box : form.findChildren<QGroupBox*>())

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace wq {
 
@@ -66,8 +67,9 @@ FramePlacement::FramePlacement(QWidget& window, PlacementRule rule)
 
 namespace {
 
-// While the window manager is still moving the window about, the window and its frame may be
-// reported from different moments: such margins are not the frame's.
+// Before the window manager has taken the window into its frame, and while it is still moving
+// it about, the window system reports margins made of the window's sizes from different
+// moments, with nothing above the window: such margins are not a frame.
 bool isFrame(const QMargins& margins)
 {
     constexpr int kWidest = 200;
@@ -75,7 +77,7 @@ bool isFrame(const QMargins& margins)
         if (side < 0 || side > kWidest)
             return false;
     }
-    return !margins.isNull();
+    return margins.top() > 0;
 }
 
 } // namespace
@@ -83,16 +85,23 @@ bool isFrame(const QMargins& margins)
 void FramePlacement::place(const QRect& available)
 {
     const QMargins known = frameMarginsOf(window_);
-    placedWith_ = isFrame(known) ? known : kAssumedFrame;
-    window_.setGeometry(rule_(*placedWith_, available));
+    placeWith(isFrame(known) ? known : kAssumedFrame, available);
+}
+
+void FramePlacement::placeWith(const QMargins& frame, const QRect& available)
+{
+    placedWith_ = frame;
+    window_.setGeometry(rule_(frame, available));
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &window_ && event->type() == QEvent::Show && !placedWith_ && !settled_ && isNormal()) {
+        // What the window system says of a frame before the window is up is not yet its frame.
         if (const QScreen* screen = window_.screen()) {
-            place(screen->availableGeometry());
+            placeWith(kAssumedFrame, screen->availableGeometry());
             watchedTicks_ = 0;
+            lastSeen_ = QMargins();
             frameWatch_.start();
         }
     }
@@ -100,17 +109,19 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The window manager draws its frame once the window is up and says how large it is only then,
-// with no event of its own to tell it: the frame is looked at for a short while after showing.
+// with no event of its own to tell it: the frame is looked at for a short while after showing,
+// until it reads the same twice running.
 void FramePlacement::checkFrame()
 {
     const QMargins known = frameMarginsOf(window_);
-    if (!isFrame(known) && ++watchedTicks_ < kFrameWatchTicks && window_.isVisible())
+    const bool steady = isFrame(known) && known == std::exchange(lastSeen_, known);
+    if (!steady && ++watchedTicks_ < kFrameWatchTicks && window_.isVisible())
         return;
     frameWatch_.stop();
     settled_ = true;
-    if (isFrame(known) && known != placedWith_ && isNormal() && window_.isVisible())
+    if (steady && known != placedWith_ && isNormal() && window_.isVisible())
         if (const QScreen* screen = window_.screen())
-            place(screen->availableGeometry());
+            placeWith(known, screen->availableGeometry());
 }
 
 bool FramePlacement::isNormal() const

@@ -50,10 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How often, and how many times at most, the frame is looked at after showing.
+    // How often, and how many times at most, the frame is looked at after showing: a busy
+    // machine may take seconds to map a window.
     static constexpr int kFrameWatchIntervalMs = 50;
-    static constexpr int kFrameWatchTicks = 60;
+    static constexpr int kFrameWatchTicks = 200;
 
+    void placeWith(const QMargins& frame, const QRect& available);
     void checkFrame();
     bool isNormal() const;
 
@@ -64,6 +66,7 @@ private:
     bool settled_ = false;
     QTimer frameWatch_;
     int watchedTicks_ = 0;
+    QMargins lastSeen_;
 };
 
 } // namespace wq

@@ -96,7 +96,7 @@ frame_on_screen() {
 # come to lie on the screen and stay there.
 check_on_screen() {
   local window=$1 label=$2
-  if ! poll frame_on_screen "$window"; then
+  if ! POLL_SECONDS=15 poll frame_on_screen "$window"; then
     fail "$label on $screen_size (scale ${QT_SCALE_FACTOR:-1}): frame $(frame_of "$window" || echo unknown) is not on the screen"
   fi
   sleep 0.3

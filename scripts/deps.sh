@@ -10,6 +10,7 @@ wayquill_packages=(
   libxml2-utils gpsbabel
   fonts-dejavu-core fonts-liberation
   appstream desktop-file-utils groff-base
+  xvfb openbox xdotool x11-utils
 )
 
 wayquill_install_missing() {

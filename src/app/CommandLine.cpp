@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace wq {
@@ -24,15 +25,33 @@ CommandLineMode modeOf(const QString& word)
     return CommandLineMode::Edit;
 }
 
-std::optional<CommandLine> optionIn(const QStringList& arguments)
+const QString kEndOfOptions = QStringLiteral("--");
+
+bool isHelpOption(const QString& argument)
 {
-    for (const CommandLineMode mode : {CommandLineMode::Help, CommandLineMode::Version}) {
-        const QString option = mode == CommandLineMode::Help ? QStringLiteral("--help") : QStringLiteral("--version");
-        if (arguments.contains(option))
-            return CommandLine{mode, QString()};
-    }
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1String("--")))
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+bool isVersionOption(const QString& argument)
+{
+    return argument == QLatin1String("--version") || argument == QLatin1String("-V");
+}
+
+// An argument that begins with "-" is an option, unless a file of that name is there: such a file
+// was opened before options were known, and still is.
+bool isOption(const QString& argument)
+{
+    return argument.startsWith(QLatin1Char('-')) && !QFileInfo::exists(argument);
+}
+
+std::optional<CommandLine> optionIn(const QStringList& options)
+{
+    if (std::any_of(options.cbegin(), options.cend(), isHelpOption))
+        return CommandLine{CommandLineMode::Help, QString()};
+    if (std::any_of(options.cbegin(), options.cend(), isVersionOption))
+        return CommandLine{CommandLineMode::Version, QString()};
+    for (const QString& argument : options) {
+        if (isOption(argument))
             return CommandLine{CommandLineMode::UnknownOption, argument};
     }
     return std::nullopt;
@@ -93,16 +112,20 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
-    if (arguments.isEmpty() || arguments.join(QLatin1Char(' ')).isEmpty())
-        return {};
-    if (const std::optional<CommandLine> option = optionIn(arguments))
+    // Everything after the first "--" is the file and the mode word, whatever it begins with.
+    const qsizetype end = arguments.indexOf(kEndOfOptions);
+    const QStringList options = end < 0 ? arguments : arguments.mid(0, end);
+    if (const std::optional<CommandLine> option = optionIn(options))
         return *option;
-    if (arguments.size() >= 2) {
-        const CommandLineMode mode = modeOf(arguments.last());
+    const QStringList words = end < 0 ? arguments : options + arguments.mid(end + 1);
+    if (words.isEmpty() || words.join(QLatin1Char(' ')).isEmpty())
+        return {};
+    if (words.size() >= 2) {
+        const CommandLineMode mode = modeOf(words.last());
         if (mode != CommandLineMode::Edit)
-            return CommandLine{mode, arguments.mid(0, arguments.size() - 1).join(QLatin1Char(' '))};
+            return CommandLine{mode, words.mid(0, words.size() - 1).join(QLatin1Char(' '))};
     }
-    return CommandLine{CommandLineMode::Edit, arguments.join(QLatin1Char(' '))};
+    return CommandLine{CommandLineMode::Edit, words.join(QLatin1Char(' '))};
 }
 
 void handleCommandLine(AppContext& app, const CommandLine& commandLine, const GpiIconLoader& loadIcon)

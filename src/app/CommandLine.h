@@ -49,10 +49,11 @@ struct CommandLine {
 // Exit statuses of the unattended modes, and of a command line that is not understood.
 enum ExitStatus : int { kExitWritten = 0, kExitRefused = 1, kExitWriteFailed = 2, kExitUsage = 64 };
 
-// The arguments after the program's own path. --help and --version anywhere ask for the usage
-// and the version; any other argument beginning with "--" is an unknown option, not a file. The
-// mode word, in any letter case, counts only as a separate last argument after a path;
-// everything before it, joined by blanks, is the path.
+// The arguments after the program's own path. Before a "--", --help or -h and --version or -V
+// anywhere ask for the usage and the version, and any other argument beginning with "-" that
+// names no existing file is an unknown option; after it, every argument is the file's or the mode
+// word's. The mode word, in any letter case, counts only as a separate last argument after a
+// path; everything before it, joined by blanks, is the path.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // Opens the named file for editing, or rewrites it (or writes it, or the folder's files, as a

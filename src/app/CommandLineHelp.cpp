@@ -32,8 +32,8 @@ QString modeWordLines()
 
 QString usageText(const QString& settingsFile)
 {
-    return QStringLiteral("Usage: wayquill [FILE [%1]]\n"
-                          "       wayquill --help | --version\n"
+    return QStringLiteral("Usage: wayquill [--] [FILE [%1]]\n"
+                          "       wayquill -h | --help | -V | --version\n"
                           "\n"
                           "%2 edits point-of-interest files for Garmin automotive GPS units.\n"
                           "\n"
@@ -43,8 +43,12 @@ QString usageText(const QString& settingsFile)
                           "on FILE without the window:\n"
                           "%3"
                           "\n"
-                          "  --help      print this help and end\n"
-                          "  --version   print the version and end\n"
+                          "  -h, --help     print this help and end\n"
+                          "  -V, --version  print the version and end\n"
+                          "  --             end the options: a FILE after it may begin with \"-\"\n"
+                          "\n"
+                          "Any other argument that begins with \"-\" and names no existing file is\n"
+                          "an unknown option.\n"
                           "\n"
                           "Exit status:\n"
                           "  0   the window was closed, or the mode word's file was written\n"

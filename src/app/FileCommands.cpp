@@ -115,6 +115,18 @@ void showAccessError(AppContext& app, int number, const QString& description)
                                               + QString::number(number) + kCrLf + description);
 }
 
+// The loading window is up for the guard's life.
+class LoadingWindow {
+public:
+    explicit LoadingWindow(DocumentView& view) : view_(view) { view_.setLoadingWindowVisible(true); }
+    ~LoadingWindow() { view_.setLoadingWindowVisible(false); }
+    LoadingWindow(const LoadingWindow&) = delete;
+    LoadingWindow& operator=(const LoadingWindow&) = delete;
+
+private:
+    DocumentView& view_;
+};
+
 using Reader = bool (*)(AppContext&);
 
 // Readers by the upper-cased end of the file name; anything else is read as GPX.
@@ -128,6 +140,14 @@ constexpr std::array kReaders{
     ReaderEntry{QLatin1StringView(".GPI"), &OpenGPI},
 };
 
+// Only now is a file read: the window that tells so is not left behind the open dialog or a
+// message before it.
+bool readWith(AppContext& app, Reader read)
+{
+    const LoadingWindow loading(app.view);
+    return read(app);
+}
+
 bool readByExtension(AppContext& app, const FileAttributes& attributes)
 {
     DocumentState& doc = app.document;
@@ -138,7 +158,7 @@ bool readByExtension(AppContext& app, const FileAttributes& attributes)
             // The program never writes these formats back.
             if (!doc.Merging)
                 doc.ReadOnly = true;
-            return entry.read(app);
+            return readWith(app, entry.read);
         }
     }
     if (attributes.readOnly) {
@@ -146,7 +166,7 @@ bool readByExtension(AppContext& app, const FileAttributes& attributes)
         doc.ReadOnly = true;
     }
     app.ui.processEvents();
-    return OpenGPX(app);
+    return readWith(app, &OpenGPX);
 }
 
 } // namespace
@@ -220,9 +240,7 @@ bool OpenNamedFile(AppContext& app, const QString& path)
 {
     DocumentState& doc = app.document;
     forgetDocument(app);
-    app.view.setLoadingWindowVisible(true);
     const bool opened = OpenFileWorker(app, path);
-    app.view.setLoadingWindowVisible(false);
     if (opened) {
         doc.Loaded = true;
         app.view.setEnabled(Control::Merge, true);
@@ -311,7 +329,7 @@ void OpenDocument(AppContext& app)
         previous = doc;
     }
     forgetDocument(app);
-    app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
+    RunLoadingStep(app);
     if (!doc.FileName.isEmpty()) {
         showOpenedDocument(app, doc.WaypointCount > 1);
         app.view.noteRecentFile(doc.FileName);
@@ -350,7 +368,7 @@ void MergeDocument(AppContext& app)
     doc.Merging = true;
     app.view.validateUserInput();
     doc.FileName.clear();
-    app.view.runInLoadingWindow([&app] { RunLoadingStep(app); });
+    RunLoadingStep(app);
     if (!doc.FileName.isEmpty()) {
         BuildTree(app, false);
         ShowCurrentWaypoint(app);

@@ -23,7 +23,7 @@ void CommitEditorForDialog(AppContext& app);
 // Opens `path`, or asks for a file when it is empty, checks it and hands it to the reader of
 // its kind. Gives true when a reader loaded it.
 bool OpenFileWorker(AppContext& app, const QString& path);
-// The loading window's step: the open worker with the dialog, and the state after it.
+// Open and Merge: the open worker with the dialog, and the state after it.
 void RunLoadingStep(AppContext& app);
 // Opens a file named on the command line, without a dialog, and prepares the window.
 bool OpenNamedFile(AppContext& app, const QString& path);

@@ -13,6 +13,7 @@ const QString kTop = QStringLiteral("Top");
 const QString kWidth = QStringLiteral("Width");
 const QString kHeight = QStringLiteral("Height");
 const QString kMaximised = QStringLiteral("Maximised");
+const QString kEditorWidth = QStringLiteral("EditorWidth");
 
 std::optional<int> storedNumber(const SettingsStorage& storage, const QString& key)
 {
@@ -31,8 +32,11 @@ std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storag
     const std::optional<int> height = storedNumber(storage, kHeight);
     if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
         return std::nullopt;
+    std::optional<int> editorWidth = storedNumber(storage, kEditorWidth);
+    if (editorWidth && *editorWidth <= 0)
+        editorWidth.reset();
     return WindowPlacement{QRect(*left, *top, *width, *height),
-                           readStoredBoolean(storage.read(kWindowSection, kMaximised), false)};
+                           readStoredBoolean(storage.read(kWindowSection, kMaximised), false), editorWidth};
 }
 
 void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement)
@@ -42,6 +46,8 @@ void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& place
     storage.write(kWindowSection, kWidth, QString::number(placement.geometry.width()));
     storage.write(kWindowSection, kHeight, QString::number(placement.geometry.height()));
     storage.write(kWindowSection, kMaximised, booleanText(placement.maximised));
+    if (placement.editorWidth)
+        storage.write(kWindowSection, kEditorWidth, QString::number(*placement.editorWidth));
 }
 
 QRect clampedGeometry(const QRect& wanted, const QMargins& frame, const QRect& available)

@@ -12,10 +12,12 @@ class SettingsStorage;
 inline const QString kWindowSection = QStringLiteral("Window");
 
 // Where the main window was when the program last ended: its normal geometry (without the frame
-// the window manager draws) and whether it was maximised.
+// the window manager draws), whether it was maximised, and where the splitter between the tree
+// and the editor stood, as the width of the editor's side (the tree takes the rest).
 struct WindowPlacement {
     QRect geometry;
     bool maximised = false;
+    std::optional<int> editorWidth;
 
     bool operator==(const WindowPlacement&) const = default;
 };

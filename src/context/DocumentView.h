@@ -3,7 +3,6 @@
 #include "store/WaypointRecord.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace wq {
@@ -52,10 +51,9 @@ public:
     virtual void setEnabled(Control, bool) {}
     // Locks or unlocks the coordinate boxes of the editor.
     virtual void setCoordinatesLocked(bool) {}
-    // The small loading window that shows the reader's progress: shown without waiting ...
+    // The small loading window that shows the reader's progress while a file is read; the
+    // window it belongs to takes no input meanwhile.
     virtual void setLoadingWindowVisible(bool) {}
-    // ... or shown modally while `step` runs inside its loop, so it stays visible during a read.
-    virtual void runInLoadingWindow(const std::function<void()>& step) { step(); }
     virtual void focusNameBox() {}
     // A file was opened for editing or saved: the window lists it among its recent files.
     virtual void noteRecentFile(const QString& /*path*/) {}

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -89,7 +90,7 @@ void EditorBinding::connectControls()
     connect(frame_.descriptionBox(), &QTextEdit::textChanged, this, [this] { rules_.boxChanged(); });
     frame_.symbolList()->installEventFilter(this);
 
-    connect(frame_.descriptionCaption(), &ClickableLabel::clicked, this, [this] { rules_.toggleDescriptionFrame(); });
+    connect(frame_.descriptionCaption(), &ClickableLabel::clicked, this, &EditorBinding::toggleDescription);
     connect(frame_.insertCoordinatesButton(), &QPushButton::clicked, this, [this] { rules_.insertCoordinateBlock(); });
     connect(frame_.linkFileButton(), &QToolButton::clicked, this, [this] { rules_.chooseLinkFile(); });
     connect(frame_.changeSymbolButton(), &QToolButton::clicked, this, [this] { rules_.chooseSymbol(); });
@@ -104,6 +105,20 @@ void EditorBinding::connectControls()
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame_.window());
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { rules_.undo(); });
+}
+
+// The caption has the focus only when the keyboard gave it: opened from there, the description
+// box takes the focus, caret at the end, so that what is typed next goes into it. A click leaves
+// the focus in the box being typed in.
+void EditorBinding::toggleDescription()
+{
+    const bool fromKeyboard = frame_.descriptionCaption()->hasFocus();
+    rules_.toggleDescriptionFrame();
+    if (!fromKeyboard || !rules_.descriptionFrameOpen())
+        return;
+    QTextEdit* box = frame_.descriptionBox();
+    box->setFocus(Qt::TabFocusReason);
+    box->moveCursor(QTextCursor::End);
 }
 
 int EditorBinding::boxIndexOf(QObject* object) const

@@ -59,6 +59,7 @@ private:
     // rules are moving it.
     bool validatesOnFocusOut(QEvent* event) const;
     void keepFocus(QWidget* widget);
+    void toggleDescription();
     int boxIndexOf(QObject* object) const;
     int phoneIndexOf(QObject* object) const;
 

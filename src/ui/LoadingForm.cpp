@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace wq {
 
@@ -16,6 +15,7 @@ LoadingForm::LoadingForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("LoadingForm"));
     setWindowTitle(kProductName);
+    setModal(true);
     auto* logo = new QLabel(this);
     logo->setPixmap(productPicture(72));
     auto* title = new QLabel(kProductName, this);
@@ -54,22 +54,6 @@ void LoadingForm::showPendingProgress()
         return;
     progress_->setText(pendingProgress_);
     progressTimer_.start(kProgressIntervalMs);
-}
-
-void LoadingForm::runModally(const std::function<void()>& step)
-{
-    std::exception_ptr failure;
-    QTimer::singleShot(1, this, [this, &step, &failure] {
-        try {
-            step();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        accept();
-    });
-    exec();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace wq

@@ -2,13 +2,13 @@
 
 #include <QDialog>
 #include <QTimer>
-#include <functional>
 
 class QLabel;
 
 namespace wq {
 
-// The small window that stays up while a file is read, with the reader's progress in it.
+// The small window that stays up while a file is read, with the reader's progress in it. It is
+// modal: the program's other windows take no input while it is up.
 class LoadingForm : public QDialog {
     Q_OBJECT
 public:
@@ -21,11 +21,6 @@ public:
     // the latest one reported meanwhile follows when that time is over.
     void setProgress(const QString& text);
     static constexpr int kProgressIntervalMs = 50;
-
-    // Shows the window modally and runs `step` from a 1 ms single-shot timer inside its loop, so
-    // the window is up while the step reads; then closes it. Whatever the step throws is thrown
-    // again after the loop has ended.
-    void runModally(const std::function<void()>& step);
 
 private:
     void showPendingProgress();

@@ -13,6 +13,7 @@
 #include "ui/LoadingForm.h"
 #include "ui/OptionsForm.h"
 #include "ui/ScreenFit.h"
+#include "ui/TreeRowDelegate.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -40,18 +42,27 @@
 namespace wq {
 
 // The window's questions and dialogs go to the user interface it was given, except that a file
-// dropped on the window answers the next open dialog, so the drop runs File|Open unchanged.
+// dropped on the window answers the next open dialog, so the drop runs File|Open unchanged. No
+// dialog that waits for the user stands in front of the loading window: that is hidden first.
 class MainWindow::DialogAnswers : public UserInterface {
 public:
-    DialogAnswers(UserInterface& ui, SettingsStorage& folders) : ui_(ui), folders_(folders) {}
+    DialogAnswers(UserInterface& ui, SettingsStorage& folders, std::function<void()> beforeWaiting)
+        : ui_(ui), folders_(folders), beforeWaiting_(std::move(beforeWaiting))
+    {
+    }
 
     void answerNextOpenDialog(const QString& path) { pendingOpen_ = path; }
     void forgetPendingAnswer() { pendingOpen_.reset(); }
 
-    Answer showMessage(const Message& message) override { return ui_.showMessage(message); }
+    Answer showMessage(const Message& message) override
+    {
+        beforeWaiting_();
+        return ui_.showMessage(message);
+    }
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override
     {
+        beforeWaiting_();
         return ui_.inputBox(prompt, title, defaultText);
     }
     std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) override
@@ -60,6 +71,7 @@ public:
             const QString path = *std::exchange(pendingOpen_, std::nullopt);
             return OpenDialogResult{path, false};
         }
+        beforeWaiting_();
         const std::optional<OpenDialogResult> chosen = ui_.askOpenFile(inRememberedFolder(request));
         if (chosen)
             rememberFolder(folders_, request.kind, chosen->path);
@@ -67,6 +79,7 @@ public:
     }
     std::optional<QString> askSaveFile(const SaveDialogRequest& request) override
     {
+        beforeWaiting_();
         const std::optional<QString> chosen = ui_.askSaveFile(inRememberedFolder(request));
         if (chosen)
             rememberFolder(folders_, request.kind, *chosen);
@@ -91,6 +104,7 @@ private:
 
     UserInterface& ui_;
     SettingsStorage& folders_;
+    std::function<void()> beforeWaiting_;
     std::optional<QString> pendingOpen_;
 };
 
@@ -133,7 +147,12 @@ MainWindow::MainWindow(UserInterface& ui, SettingsStorage& storage, QWidget* par
 MainWindow::MainWindow(UserInterface& ui, std::unique_ptr<SettingsStorage> own, SettingsStorage* shared,
                        QWidget* parent)
     : QMainWindow(parent), ownStorage_(std::move(own)), storage_(shared ? *shared : *ownStorage_),
-      answers_(std::make_unique<DialogAnswers>(ui, storage_)), app_(*answers_, *this)
+      answers_(std::make_unique<DialogAnswers>(ui, storage_,
+                                               [this] {
+                                                   if (loadingForm_)
+                                                       loadingForm_->hide();
+                                               })),
+      app_(*answers_, *this)
 {
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(kProductTitle);
@@ -143,14 +162,8 @@ MainWindow::MainWindow(UserInterface& ui, std::unique_ptr<SettingsStorage> own, 
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 6);
-    layout->setSpacing(6);
-    editor_ = new EditorFrame(central);
-    editor_->setEnabled(false);
-    layout->addWidget(buildTreeSide(), 1);
-    layout->addWidget(editor_);
-    setCentralWidget(scrollingContainer(central, this));
-    // Tab goes from the Sort button back to the editor, not to the area around them.
-    centralWidget()->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(buildSplitter());
+    setCentralWidget(central);
 
     buildMenus();
     buildCommands();
@@ -168,10 +181,37 @@ MainWindow::MainWindow(UserInterface& ui, std::unique_ptr<SettingsStorage> own, 
     timer_->start();
 
     resize(kNormalSize);
+    placement_ = new FramePlacement(*this, [this](const QMargins& frame, const QRect& available) {
+        return lastPlacement_ ? clampedGeometry(lastPlacement_->geometry, frame, available)
+                              : fittedGeometry(kNormalSize, frame, available);
+    });
     restorePlacement();
 }
 
 MainWindow::~MainWindow() = default;
+
+// The tree on the left takes the room the editor leaves; the splitter between them lets the user
+// give the tree more, the editor then scrolling.
+QSplitter* MainWindow::buildSplitter()
+{
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setObjectName(QStringLiteral("TreeEditorSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(6);
+    editor_ = new EditorFrame;
+    editor_->setEnabled(false);
+    editorPane_ = scrollingContainer(editor_, splitter_);
+    editorPane_->setObjectName(QStringLiteral("EditorPane"));
+    // Tab goes from the Sort button back to the editor, not to the area around it.
+    editorPane_->setFocusPolicy(Qt::NoFocus);
+    // Wider than the editor would only leave an empty strip beside it.
+    editorPane_->setMaximumWidth(editorPane_->sizeHint().width());
+    splitter_->addWidget(buildTreeSide());
+    splitter_->addWidget(editorPane_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    return splitter_;
+}
 
 QWidget* MainWindow::buildTreeSide()
 {
@@ -192,6 +232,7 @@ QWidget* MainWindow::buildTreeSide()
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setUniformRowHeights(true);
+    tree_->setItemDelegate(new TreeRowDelegate(tree_));
     tree_->setExpandsOnDoubleClick(false);
     tree_->setToolTip(QStringLiteral("Try typing the first letter of the Waypoint you are looking for"));
     QFont bold = tree_->font();
@@ -391,9 +432,7 @@ void MainWindow::showOptionsDialog()
 
 void MainWindow::placeOnScreen(const QRect& available)
 {
-    placedWithFrame_ = frameMarginsOf(*this);
-    setGeometry(lastPlacement_ ? clampedGeometry(lastPlacement_->geometry, *placedWithFrame_, available)
-                               : fittedGeometry(kNormalSize, *placedWithFrame_, available));
+    placement_->place(available);
 }
 
 void MainWindow::restorePlacement()
@@ -401,40 +440,25 @@ void MainWindow::restorePlacement()
     lastPlacement_ = loadWindowPlacement(storage_);
     if (!lastPlacement_)
         return;
+    if (lastPlacement_->editorWidth)
+        splitter_->setSizes({1, *lastPlacement_->editorWidth});
     // The screen the window was on, if it is still there.
-    QScreen* screen = QGuiApplication::screenAt(lastPlacement_->geometry.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (QScreen* screen = QGuiApplication::screenAt(lastPlacement_->geometry.center()))
+        setScreen(screen);
+    if (!lastPlacement_->maximised)
         return;
-    placeOnScreen(screen->availableGeometry());
-    if (lastPlacement_->maximised)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // Its normal place, for when it is no longer maximised.
+    if (const QScreen* screen = this->screen())
+        setGeometry(clampedGeometry(lastPlacement_->geometry, FramePlacement::kAssumedFrame, screen->availableGeometry()));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    placement_->keepAsItIs();
 }
 
 void MainWindow::rememberPlacement()
 {
     if (isVisible())
-        storeWindowPlacement(storage_, WindowPlacement{normalGeometry(), bool(windowState() & Qt::WindowMaximized)});
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (!placedWithFrame_ && normal && screen())
-        placeOnScreen(screen()->availableGeometry());
-}
-
-// The window manager tells the frame it draws around the window only once the window is up. A
-// placement made without it is made again, once, so that the title bar does not push the window
-// past the bottom of the screen.
-void MainWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    if (placedWithFrame_ && placedWithFrame_->isNull() && !frameMarginsOf(*this).isNull()
-        && windowState() == Qt::WindowNoState && screen())
-        placeOnScreen(screen()->availableGeometry());
+        storeWindowPlacement(storage_, WindowPlacement{normalGeometry(), bool(windowState() & Qt::WindowMaximized),
+                                                       editorPane_->width()});
 }
 
 void MainWindow::onTimer()
@@ -643,10 +667,13 @@ void MainWindow::updateStatus()
         setWindowTitle(*look.windowCaption);
 }
 
+// Progress means the file is being read: the window hidden for a question is back.
 void MainWindow::setLoadingProgress(const QString& text)
 {
-    if (loadingForm_)
-        loadingForm_->setProgress(text);
+    if (!loadingForm_)
+        return;
+    loadingForm_->setProgress(text);
+    loadingForm_->show();
 }
 
 void MainWindow::setEnabled(Control control, bool on)
@@ -683,22 +710,12 @@ void MainWindow::setLoadingWindowVisible(bool visible)
         loadingForm_->show();
         app_.ui.processEvents();
     } else if (loadingForm_) {
-        loadingForm_->deleteLater();
-        loadingForm_ = nullptr;
+        delete std::exchange(loadingForm_, nullptr);
+        // The loading window had the activation; the window it belonged to takes it back, as
+        // the window manager gives it back when a dialog closes.
+        if (isVisible())
+            activateWindow();
     }
-}
-
-void MainWindow::runInLoadingWindow(const std::function<void()>& step)
-{
-    LoadingForm form(this);
-    loadingForm_ = &form;
-    try {
-        form.runModally(step);
-    } catch (...) {
-        loadingForm_ = nullptr;
-        throw;
-    }
-    loadingForm_ = nullptr;
 }
 
 void MainWindow::focusNameBox()

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QMap>
 #include <QMainWindow>
-#include <QMargins>
 #include <memory>
 #include <optional>
 
@@ -19,6 +18,8 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +27,7 @@ class QTreeWidgetItem;
 namespace wq {
 
 class EditorFrame;
+class FramePlacement;
 class LoadingForm;
 
 // The program's one window (Mainform): menus, the tree of waypoints on the left, the editor on the
@@ -70,13 +72,15 @@ public:
     // The options dialog, owned by this window: shown on the first run of a version and by
     // Tools|Options.
     void showOptionsDialog();
-    // Places the window at its normal size, centred on a screen whose free area is `available`,
-    // or as large as fits there when the screen is smaller, the content then scrolling. Done when
-    // the window is first shown; the user may resize it afterwards, the tree taking the room.
+    // Places the window at its normal size, its frame centred on a screen whose free area is
+    // `available`, or as large as fits there when the screen is smaller, the editor then
+    // scrolling; where the program last ended, when that is stored, moved and shrunk as far as
+    // needed for the frame to lie on the screen. Done when the window is first shown, and once
+    // more when the window manager tells the frame it draws; the user may resize it afterwards,
+    // the tree taking the room.
     void placeOnScreen(const QRect& available);
-    // The window where it was when the program last ended, clamped to the screen there now
-    // (placed as above when nothing is stored), maximised if it was.
-    void restorePlacement();
+    // The splitter between tree and editor.
+    QSplitter& splitter() const { return *splitter_; }
     // The once-a-second refresh: status line and the blink of a missing link.
     void onTimer();
 
@@ -97,14 +101,11 @@ public:
     void setEnabled(Control control, bool on) override;
     void setCoordinatesLocked(bool locked) override;
     void setLoadingWindowVisible(bool visible) override;
-    void runInLoadingWindow(const std::function<void()>& step) override;
     void focusNameBox() override;
     void noteRecentFile(const QString& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,7 +122,10 @@ private:
     void runExit();
     void refreshRecentFiles();
     void openRecentFile(const QString& path);
+    // Where the program last ended (the screen, maximised, the splitter's place).
+    void restorePlacement();
     void rememberPlacement();
+    QSplitter* buildSplitter();
     QWidget* buildTreeSide();
     void connectTree();
     void onItemChanged(QTreeWidgetItem* item);
@@ -161,8 +165,9 @@ private:
     QAction* contents_ = nullptr;
     QMenu* recentFiles_ = nullptr;
     std::optional<WindowPlacement> lastPlacement_;
-    // The frame the window was placed with; empty until it is placed.
-    std::optional<QMargins> placedWithFrame_;
+    FramePlacement* placement_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QScrollArea* editorPane_ = nullptr;
     bool treeLentFocus_ = false;
     QAction* exportGpi_ = nullptr;
     QAction* exportCollection_ = nullptr;

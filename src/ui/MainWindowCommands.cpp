@@ -6,6 +6,7 @@
 #include "context/WaypointOperations.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/kml/KmlWriter.h"
+#include "shell/DesktopApplications.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
 #include "ui/CollectionExportDialog.h"
@@ -24,9 +25,11 @@ namespace wq {
 
 namespace {
 
-bool openInDesktopViewer(const QString& path)
+std::optional<QString> openInDesktopViewer(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return std::nullopt;
+    return viewerFailureCause(path);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -30,6 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void initProgramResources()
@@ -54,7 +54,9 @@ const QString kCheckCaptions[kOptionCheckCount] = {
     QStringLiteral("Write 'simple' links"),
 };
 
+// The help pane's width when there is room for it; on a small screen it gives way to this.
 constexpr int kHelpPaneWidth = 380;
+constexpr int kHelpPaneNarrowest = 240;
 
 // The height of the longest help text in the pane, so that none loses its last lines.
 int tallestHelpText(const QFont& font, int width)
@@ -70,6 +72,26 @@ int tallestHelpText(const QFont& font, int width)
     }
     return int(std::ceil(tallest));
 }
+
+// The help pane asks for its own width and the height of the longest help at that width, so
+// that the dialog, where the screen has room for it, shows every help whole.
+class HelpPane : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+    QSize sizeHint() const override
+    {
+        if (measuredFont_ != std::optional(font())) {
+            measuredFont_ = font();
+            hint_ = QSize(kHelpPaneWidth, tallestHelpText(font(), kHelpPaneWidth));
+        }
+        return hint_;
+    }
+
+private:
+    mutable std::optional<QFont> measuredFont_;
+    mutable QSize hint_;
+};
 
 template <typename Widget>
 Widget* named(Widget* widget, const QString& name)
@@ -111,7 +133,10 @@ OptionsForm::OptionsForm(AppContext& app, SettingsStorage& storage, FileAssociat
     // The dialog opens on the general help: a control that shows its own help on getting the
     // focus (the device list, first in the tab order) must not have it at the start.
     CancelButton->setFocus();
-    setFixedSize(content_->sizeHint());
+    setSizeGripEnabled(true);
+    placement_ = new FramePlacement(*this, [this](const QMargins& frame, const QRect& available) {
+        return fittedGeometry(sizeHint(), frame, available);
+    });
 }
 
 void OptionsForm::buildControls()
@@ -154,26 +179,34 @@ void OptionsForm::buildControls()
     CancelButton = named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("CancelButton"));
     CancelButton->setDefault(true);
 
-    txtHelpText = named(new QTextEdit, QStringLiteral("txtHelpText"));
+    txtHelpText = named(new HelpPane, QStringLiteral("txtHelpText"));
     txtHelpText->setReadOnly(true);
     txtHelpText->setFrameShape(QFrame::NoFrame);
-    txtHelpText->setFixedWidth(kHelpPaneWidth);
+    txtHelpText->setMinimumWidth(kHelpPaneNarrowest);
     txtHelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtHelpText->setFont(QFont(QStringLiteral("Arial"), 12));
     QPalette palette = txtHelpText->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     palette.setColor(QPalette::Text, Qt::blue);
     txtHelpText->setPalette(palette);
-    txtHelpText->setMinimumHeight(tallestHelpText(txtHelpText->font(), kHelpPaneWidth));
     showHelp(QStringLiteral("This is where help will appear. Mouseover options to the left\r\n"));
 
-    content_ = new QWidget;
-    auto* columns = new QHBoxLayout(content_);
+    // The options scroll when the dialog is smaller than they need; OK and Cancel stay in sight
+    // below them, and the help pane takes whatever room there is beyond.
+    auto* content = new QWidget;
+    auto* columns = new QHBoxLayout(content);
     columns->addLayout(buildLeftColumn());
-    columns->addWidget(txtHelpText);
+    columns->addWidget(txtHelpText, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(9, 4, 9, 9);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(CancelButton);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
-    window->addWidget(scrollingContainer(content_, this));
+    window->setSpacing(0);
+    window->addWidget(scrollingContainer(content, this), 1);
+    window->addLayout(buttons);
 }
 
 QLayout* OptionsForm::buildLeftColumn()
@@ -207,18 +240,12 @@ QLayout* OptionsForm::buildLeftColumn()
     csvGrid->addWidget(txtCustomPhoneSearch, 3, 1);
     csvGrid->setColumnStretch(2, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(CancelButton);
-
     auto* column = new QVBoxLayout;
     column->addWidget(general);
     column->addWidget(duplicates);
     column->addWidget(csv);
     column->addWidget(chkAssociate);
     column->addStretch();
-    column->addLayout(buttons);
     return column;
 }
 
@@ -298,18 +325,9 @@ bool OptionsForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void OptionsForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        placeOnScreen(screen->availableGeometry());
-}
-
 void OptionsForm::placeOnScreen(const QRect& available)
 {
-    const QRect geometry = fittedGeometry(content_->sizeHint(), frameMarginsOf(*this), available);
-    setFixedSize(geometry.size());
-    setGeometry(geometry);
+    placement_->place(available);
 }
 
 void OptionsForm::sync()

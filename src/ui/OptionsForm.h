@@ -19,6 +19,7 @@ namespace wq {
 
 struct AppContext;
 class FileAssociation;
+class FramePlacement;
 class SettingsStorage;
 
 // The options dialog: the controls mirror an OptionsModel, which holds the rules.
@@ -30,13 +31,14 @@ public:
                 bool associationAvailable, QWidget* parent = nullptr);
 
     const OptionsModel& model() const { return model_; }
-    // Centres the dialog at its natural size on a screen whose free area is `available`, or
-    // makes it as large as fits there, its content then scrolling. Done when it is shown.
+    // Centres the dialog's frame at the dialog's natural size on a screen whose free area is
+    // `available`, or makes it as large as fits there, the options then scrolling above OK and
+    // Cancel. Done when it is shown, and once more when the window manager tells its frame; the
+    // user may resize it afterwards, the help pane taking the room.
     void placeOnScreen(const QRect& available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -47,7 +49,7 @@ private:
     void showHelp(const QString& text);
 
     OptionsModel model_;
-    QWidget* content_ = nullptr;
+    FramePlacement* placement_ = nullptr;
     std::array<QCheckBox*, kOptionCheckCount> Check1{};
     std::array<QLabel*, 3> Label1{};
     QComboBox* Combo1 = nullptr;

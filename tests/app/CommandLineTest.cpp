@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/TerminalUserInterface.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -30,13 +33,40 @@ TEST(CommandLine, TheModeWordIsASeparateLastArgument)
         {{"--version", "--help"}, M::Help, ""},
         {{"--open", "/srv/a.gpx"}, M::UnknownOption, "--open"},
         {{"/srv/a.gpx", "--REFORMAT"}, M::UnknownOption, "--REFORMAT"},
-        {{"-x.gpx"}, M::Edit, "-x.gpx"},
+        {{"-h"}, M::Help, ""},
+        {{"/srv/a.gpx", "-V"}, M::Version, ""},
+        {{"-V", "-x"}, M::Version, ""},
+        {{"-x.gpx"}, M::UnknownOption, "-x.gpx"},
+        {{"-"}, M::UnknownOption, "-"},
+        {{"/srv/a.gpx", "-H"}, M::UnknownOption, "-H"},
+        // After "--" nothing is an option.
+        {{"--", "-h"}, M::Edit, "-h"},
+        {{"--", "--help", "gpi"}, M::Gpi, "--help"},
+        {{"--", "-x.gpx", "--"}, M::Edit, "-x.gpx --"},
+        {{"-x", "--", "/srv/a.gpx"}, M::UnknownOption, "-x"},
+        {{"--"}, M::None, ""},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = parseCommandLine(c.arguments);
         EXPECT_EQ(parsed.mode, c.mode) << c.arguments.join('|').toStdString();
         EXPECT_EQ(parsed.path, QString::fromUtf8(c.path)) << c.arguments.join('|').toStdString();
     }
+}
+
+TEST(CommandLine, AFileWhoseNameBeginsWithADashIsAFileWhenItIsThere)
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QFile file("-notes.gpx");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const CommandLine opened = parseCommandLine({"-notes.gpx", "REFORMAT"});
+    const CommandLine missing = parseCommandLine({"-other.gpx"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(opened.mode, CommandLineMode::Reformat);
+    EXPECT_EQ(opened.path, "-notes.gpx");
+    EXPECT_EQ(missing.mode, CommandLineMode::UnknownOption);
 }
 
 TEST(TerminalUserInterface, PrintsCaptionAndTextAndTakesTheSafeAnswer)

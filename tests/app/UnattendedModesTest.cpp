@@ -244,7 +244,7 @@ TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
 {
     EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
+    EXPECT_TRUE(help.startsWith("Usage: wayquill [--] [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
     for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
                              "              the options; the previous version is kept as FILE.OLD\n",
                              "  UNFORMAT    rewrite FILE, a GPX file of this program, with every device change\n",
@@ -254,12 +254,20 @@ TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
         EXPECT_TRUE(help.contains(line)) << line;
     EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
 
+    // The short forms answer the same.
+    EXPECT_EQ(run({"-h"}), 0) << standardError.toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), help);
+
     EXPECT_EQ(run({"--version"}), 0) << standardError.toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
+    EXPECT_EQ(run({"-V"}), 0) << standardError.toStdString();
     EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
 
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     EXPECT_EQ(run({gpx, "--reformat"}), 64);
     EXPECT_EQ(standardError, "wayquill: unknown option '--reformat'\nTry 'wayquill --help' for more information.\n");
+    EXPECT_EQ(run({"-r", gpx}), 64);
+    EXPECT_EQ(standardError, "wayquill: unknown option '-r'\nTry 'wayquill --help' for more information.\n");
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }
 

@@ -9,12 +9,18 @@ TEST(WindowPlacement, KeptAsTextAndUnusableTextGivesNothing)
 {
     MemorySettingsStorage storage;
     EXPECT_EQ(loadWindowPlacement(storage), std::nullopt);
-    const WindowPlacement placement{QRect(-1200, 40, 993, 725), true};
+    const WindowPlacement placement{QRect(-1200, 40, 993, 725), true, 500};
     storeWindowPlacement(storage, placement);
     EXPECT_EQ(storage.read(kWindowSection, "Left"), "-1200");
     EXPECT_EQ(storage.read(kWindowSection, "Maximised"), "True");
+    EXPECT_EQ(storage.read(kWindowSection, "EditorWidth"), "500");
     EXPECT_EQ(loadWindowPlacement(storage), placement);
 
+    // A splitter place that cannot be used leaves the splitter where it starts.
+    for (const char* width : {"narrow", "0", ""}) {
+        storage.write(kWindowSection, "EditorWidth", width);
+        EXPECT_EQ(loadWindowPlacement(storage), (WindowPlacement{placement.geometry, true, {}})) << width;
+    }
     for (const char* width : {"wide", "0", ""}) {
         storage.write(kWindowSection, "Width", width);
         EXPECT_EQ(loadWindowPlacement(storage), std::nullopt) << width;

@@ -1,3 +1,4 @@
+#include "shell/DesktopApplications.h"
 #include "shell/DesktopEntry.h"
 #include "shell/FileAssociation.h"
 #include "support/ScriptedUserInterface.h"
@@ -227,6 +228,63 @@ TEST_F(FileAssociationTest, RegisteredCommandsPassTheFileAndTheMode)
     EXPECT_EQ(run(QStringLiteral("Desktop Action Reformat")), "[" + gpx + "]\n[REFORMAT]\n");
     EXPECT_EQ(run(QStringLiteral("Desktop Action Unformat")), "[" + gpx + "]\n[UNFORMAT]\n");
     EXPECT_TRUE(isRegisteredFor(stub, folders));
+}
+
+// What the desktop opens a KML file with, for the reason given when it opened none.
+const QString kKmlType = QStringLiteral("application/vnd.google-earth.kml+xml");
+
+TEST_F(FileAssociationTest, AProgramCountsWhenAnEntryListsTheTypeOrAMimeAppsListNamesAnExistingEntry)
+{
+    const struct {
+        const char* file;
+        QByteArray text;
+        bool registered;
+    } cases[] = {
+        {nullptr, {}, false},
+        {"system/applications/earth.desktop", "[Desktop Entry]\nType=Application\nExec=earth %f\n"
+                                              "MimeType=application/gpx+xml;application/vnd.google-earth.kml+xml;\n",
+         true},
+        // In a subfolder, and in the user's own folder.
+        {"system/applications/vendor/earth.desktop", "[Desktop Entry]\nMimeType=application/vnd.google-earth.kml+xml\n",
+         true},
+        {"data/applications/earth.desktop", "[Desktop Entry]\nMimeType=application/vnd.google-earth.kml+xml;\n", true},
+        {"system/applications/earth.desktop",
+         "[Desktop Entry]\nHidden=true\nMimeType=application/vnd.google-earth.kml+xml;\n", false},
+        {"system/applications/earth.desktop", "[Desktop Entry]\nMimeType=application/vnd.google-earth.kmz;\n", false},
+        {"system/applications/earth.desktop", "[Desktop Action Open]\nMimeType=application/vnd.google-earth.kml+xml;\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        QDir(path("system")).removeRecursively();
+        QDir(path("data")).removeRecursively();
+        if (c.file)
+            writeFile(c.file, c.text);
+        EXPECT_EQ(hasApplicationFor(kKmlType, folders), c.registered) << (c.file ? c.file : "nothing") << c.text.data();
+    }
+}
+
+TEST_F(FileAssociationTest, AMimeAppsListCountsOnlyForAnEntryThatIsThere)
+{
+    writeFile("config/mimeapps.list", "[Default Applications]\napplication/vnd.google-earth.kml+xml=viewer.desktop;\n");
+    EXPECT_FALSE(hasApplicationFor(kKmlType, folders));
+    writeFile("system/applications/viewer.desktop", "[Desktop Entry]\nType=Application\nExec=viewer %f\n");
+    EXPECT_TRUE(hasApplicationFor(kKmlType, folders));
+
+    QDir(path("config")).removeRecursively();
+    writeFile("data/applications/mimeapps.list", "[Added Associations]\napplication/vnd.google-earth.kml+xml=viewer.desktop\n");
+    EXPECT_TRUE(hasApplicationFor(kKmlType, folders));
+}
+
+TEST_F(FileAssociationTest, TheCauseSaysWhetherAProgramIsRegisteredAndWhatHelps)
+{
+    const QString file = path("tmp/Wayquill Editor.kml");
+    EXPECT_EQ(viewerFailureCause(file, folders),
+              "No program is registered for KML files on this desktop: install one that shows them "
+              "(such as Google Earth), or show the waypoints in the Map window (Tools|Map, F5).");
+    writeFile("system/applications/earth.desktop", "[Desktop Entry]\nMimeType=application/vnd.google-earth.kml+xml;\n");
+    EXPECT_EQ(viewerFailureCause(file, folders),
+              "The desktop found no launcher (xdg-open) to start the program registered for KML files: "
+              "install xdg-utils, or show the waypoints in the Map window (Tools|Map, F5).");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 #include "ui/AboutForm.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -139,8 +142,9 @@ TEST_P(ClippingTest, TheMainWindowAtItsNormalSizeShowsEveryTextWhole)
     window.placeOnScreen(largeScreen);
     QApplication::processEvents();
     ASSERT_EQ(window.size(), MainWindow::kNormalSize);
-    const auto* content = qobject_cast<QScrollArea*>(window.centralWidget());
-    EXPECT_FALSE(content->horizontalScrollBar()->isVisible() || content->verticalScrollBar()->isVisible());
+    const auto* editorPane = window.findChild<QScrollArea*>("EditorPane");
+    ASSERT_NE(editorPane, nullptr);
+    EXPECT_FALSE(editorPane->horizontalScrollBar()->isVisible() || editorPane->verticalScrollBar()->isVisible());
     EXPECT_EQ(clippedTexts(window), QStringList()) << "before any document";
 
     window.openFile(path);
@@ -150,6 +154,58 @@ TEST_P(ClippingTest, TheMainWindowAtItsNormalSizeShowsEveryTextWhole)
         ShowCurrentWaypoint(window.app());
         QApplication::processEvents();
         EXPECT_EQ(clippedTexts(window), QStringList()) << (metric ? "metres" : "feet");
+    }
+}
+
+// The rows of the ink of `text` drawn in red on white, from its first to its last.
+int inkRows(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 140 && c.blue() < 140) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_P(ClippingTest, TheTreeShowsAccentsOnCapitalsWhole)
+{
+    test::ScriptedUserInterface ui;
+    MainWindow window(ui);
+    const QStringList names{"Aa", "\u00c9mile", "\u00d6lberg", "\u00c5sa \u00c7ay"};
+    for (const QString& name : names) {
+        WaypointRecord w = test::waypoint(name, "51.000000", "1.000000");
+        w.NodeColour = kColourRed;
+        window.app().store.append(w);
+    }
+    window.fillTree(window.app().store, false);
+    window.show();
+    window.placeOnScreen(largeScreen);
+    QApplication::processEvents();
+
+    QTreeWidget& tree = window.tree();
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    // The first node is the current one, its text in the selection's colour: the others are red.
+    for (int i = 1; i < root->childCount(); ++i) {
+        QTreeWidgetItem* node = root->child(i);
+        const QImage row = tree.viewport()->grab(tree.visualItemRect(node)).toImage();
+        QImage free(400, 120, QImage::Format_RGB32);
+        free.fill(Qt::white);
+        {
+            QPainter painter(&free);
+            painter.setFont(tree.font());
+            painter.setPen(Qt::red);
+            painter.drawText(20, 70, node->text(0));
+        }
+        // Drawn at another fraction of a pixel, the row's ink may spread over one row more.
+        EXPECT_GE(inkRows(row), inkRows(free)) << node->text(0).toStdString() << " in a row of " << row.height();
     }
 }
 

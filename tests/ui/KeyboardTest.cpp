@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -173,10 +174,17 @@ TEST_F(KeyboardTest, TabGoesThroughTheEditorInReadingOrderAndEnterOpensTheDescri
     };
     EXPECT_EQ(visited, expected);
 
+    // Opened from the keyboard, the description takes what is typed next, after its text.
+    editor.descriptionBox()->setPlainText("Harbour wall");
+    editor.descriptionBox()->moveCursor(QTextCursor::Start);
     ClickableLabel* caption = editor.descriptionCaption();
     focus(caption);
     QTest::keyClick(caption, Qt::Key_Return);
     EXPECT_TRUE(editor.descriptionPanel()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), editor.descriptionBox());
+    QTest::keyClicks(editor.descriptionBox(), ", steps");
+    EXPECT_EQ(editor.descriptionBox()->toPlainText(), "Harbour wall, steps");
+    focus(caption);
     QTest::keyClick(caption, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), editor.descriptionBox()) << "the open description comes after INS";
@@ -185,6 +193,13 @@ TEST_F(KeyboardTest, TabGoesThroughTheEditorInReadingOrderAndEnterOpensTheDescri
     focus(caption);
     QTest::keyClick(caption, Qt::Key_Space);
     EXPECT_FALSE(editor.descriptionPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), caption) << "closing leaves the focus where it was";
+
+    // A click opens it and leaves the focus in the box being typed in, which it does not validate.
+    focus(editor.box(8));
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(editor.descriptionPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor.box(8));
 }
 
 TEST_F(KeyboardTest, TickingANodeFromTheKeyboardLeavesTheFocusInTheTree)

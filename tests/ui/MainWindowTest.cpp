@@ -11,9 +11,11 @@
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsForm.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowInvariants.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QDialog>
@@ -29,9 +31,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -165,15 +169,15 @@ TEST_F(MainWindowTest, MenusWithCaptionsShortcutsAndStartEnabling)
     EXPECT_EQ(window.sortButton().toolTip(), "Sorts the Treeview - can be slow...");
 }
 
-TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmallerThanItsLayout)
+TEST_F(MainWindowTest, TheWindowFitsTheScreenAndTheEditorScrollsOnlyWhenTheScreenIsSmallerThanItsLayout)
 {
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 
-    auto* content = qobject_cast<QScrollArea*>(window.centralWidget());
-    ASSERT_NE(content, nullptr);
-    const QSize frame = window.frameGeometry().size() - window.size();
+    auto* editorPane = window.findChild<QScrollArea*>("EditorPane");
+    ASSERT_NE(editorPane, nullptr);
+    const QMargins frame = frameMarginsOf(window);
     struct Screen {
         QRect available;
         bool scrolls;
@@ -185,9 +189,12 @@ TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmalle
         window.placeOnScreen(s.available);
         QApplication::processEvents();
         EXPECT_TRUE(s.available.contains(window.frameGeometry()));
-        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size() - frame));
-        EXPECT_EQ(content->horizontalScrollBar()->isVisible(), s.scrolls);
-        EXPECT_EQ(content->verticalScrollBar()->isVisible(), s.scrolls);
+        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size().shrunkBy(frame)));
+        EXPECT_EQ(editorPane->horizontalScrollBar()->isVisible(), s.scrolls);
+        EXPECT_EQ(editorPane->verticalScrollBar()->isVisible(), s.scrolls);
+        // The tree and the Sort button stay in sight.
+        EXPECT_TRUE(window.rect().contains(QRect(window.sortButton().mapTo(&window, QPoint()),
+                                                 window.sortButton().size())));
     }
 
     // The user may resize the window; the tree takes the room.
@@ -200,7 +207,19 @@ TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmalle
     EXPECT_EQ(window.size(), QSize(1193, 825));
     EXPECT_EQ(window.tree().width(), treeWidth + 200);
     EXPECT_EQ(window.editor().width(), editorWidth);
-    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(editorPane->horizontalScrollBar()->isVisible());
+
+    // The splitter gives the tree more room, the editor then scrolling; never more than the editor
+    // needs to the editor.
+    window.resize(MainWindow::kNormalSize);
+    QApplication::processEvents();
+    window.splitter().setSizes({treeWidth + 150, editorWidth - 150});
+    QApplication::processEvents();
+    EXPECT_EQ(window.tree().width(), treeWidth + 150);
+    EXPECT_TRUE(editorPane->horizontalScrollBar()->isVisible());
+    window.splitter().setSizes({treeWidth - 100, editorWidth + 100});
+    QApplication::processEvents();
+    EXPECT_EQ(editorPane->width(), editorWidth);
 }
 
 TEST_F(MainWindowTest, ANodeShowsItsWholeNameAsItsTooltip)
@@ -582,20 +601,63 @@ TEST_F(MainWindowTest, TheProductPictureCommitsTheEditorThenShowsTheAboutBox)
     EXPECT_EQ(cityWhileOpen, "York");
 }
 
-TEST_F(MainWindowTest, TheLoadingWindowIsUpWhileTheStepRuns)
+// Notes whether a loading window was in sight at each dialog and each time events ran.
+class LoadingWatcher : public test::ScriptedUserInterface {
+public:
+    const QWidget* window = nullptr;
+    QStringList seen;
+
+    bool loadingWindowShown() const
+    {
+        const QList<LoadingForm*> forms = window->findChildren<LoadingForm*>();
+        return std::any_of(forms.cbegin(), forms.cend(), [](const LoadingForm* f) { return f->isVisible(); });
+    }
+    Answer showMessage(const Message& message) override
+    {
+        seen << (loadingWindowShown() ? "loading behind message" : "message");
+        return ScriptedUserInterface::showMessage(message);
+    }
+    std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) override
+    {
+        seen << (loadingWindowShown() ? "loading behind open dialog" : "open dialog");
+        return ScriptedUserInterface::askOpenFile(request);
+    }
+    void processEvents() override
+    {
+        ScriptedUserInterface::processEvents();
+        if (loadingWindowShown() && (seen.isEmpty() || seen.back() != "loading"))
+            seen << "loading";
+    }
+};
+
+TEST(LoadingWindowTest, ItShowsOnlyWhileAFileIsReadAndNeverBehindADialogThatWaits)
 {
-    QString shownProgress;
-    bool modal = false;
-    window.runInLoadingWindow([&] {
-        auto* form = qobject_cast<LoadingForm*>(QApplication::activeModalWidget());
-        modal = form != nullptr;
-        if (form) {
-            window.setLoadingProgress("Total Waypoints: 7");
-            shownProgress = form->progressLabel()->text();
-        }
-    });
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(shownProgress, "Total Waypoints: 7");
+    QTemporaryDir dir;
+    QByteArray waypoints;
+    for (int i = 1; i <= 25; ++i)
+        waypoints += "<wpt lat=\"51.0\" lon=\"1.0\"><name>Stop " + QByteArray::number(i) + "</name></wpt>";
+    const QString path = test::writeFile(QDir(dir.path()).filePath("stops.gpx"),
+                                         "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                         "creator=\"Wayquill Editor\" version=\"1.1\">" + waypoints + "</gpx>");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    LoadingWatcher ui;
+    MainWindow window(ui);
+    ui.window = &window;
+    window.show();
+
+    // Cancelled: nothing is read, so nothing says so.
+    ui.openAnswers = {std::nullopt};
+    window.openAction()->trigger();
+    EXPECT_EQ(ui.seen, QStringList{"open dialog"});
+
+    // A read-only file: its warning comes first, with nothing behind it, then the reading.
+    ui.seen.clear();
+    ui.openAnswers = {OpenDialogResult{path, false}};
+    window.openAction()->trigger();
+    ASSERT_EQ(window.app().store.count(), 25);
+    EXPECT_EQ(ui.seen, (QStringList{"open dialog", "message", "loading"}));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"File is READONLY..."});
+    EXPECT_FALSE(ui.loadingWindowShown());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

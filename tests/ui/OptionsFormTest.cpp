@@ -3,6 +3,7 @@
 #include "shell/FileAssociation.h"
 #include "support/AppFixture.h"
 #include "ui/OptionsForm.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,7 +88,6 @@ TEST_F(OptionsFormTest, ShowsTheSettingsInFramesWithTheirCaptions)
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));
     EXPECT_FALSE(programIcon().pixmap(64).isNull());
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QStringList frames;
     for (const QGroupBox* box : form.findChildren<QGroupBox*>())
@@ -203,28 +203,54 @@ TEST_F(OptionsFormTest, TheDialogOpensOnTheGeneralHelp)
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "CancelButton"));
 }
 
-TEST_F(OptionsFormTest, TheDialogFitsTheScreenAndScrollsWhenTheScreenIsSmaller)
+TEST_F(OptionsFormTest, TheDialogFitsTheScreenWithOkAndCancelInSightAndTheHelpTakesTheRoom)
 {
     OptionsForm form(app, storage, association, true);
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
-    auto* content = form.findChild<QScrollArea*>();
-    ASSERT_NE(content, nullptr);
+    auto* options = form.findChild<QScrollArea*>();
+    ASSERT_NE(options, nullptr);
+    auto* help = child<QTextEdit>(form, "txtHelpText");
+    auto* general = form.findChild<QGroupBox*>();
+    const auto inSight = [&form](const QWidget* w) {
+        return form.rect().contains(QRect(w->mapTo(&form, QPoint()), w->size()));
+    };
 
     form.placeOnScreen(QRect(0, 0, 1920, 1080));
     QApplication::processEvents();
     const QSize natural = form.size();
-    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(content->verticalScrollBar()->isVisible());
+    const int generalWidth = general->width();
+    EXPECT_FALSE(options->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(options->verticalScrollBar()->isVisible());
+    EXPECT_EQ(help->width(), 380);
 
-    const QRect small(0, 0, 1024, 700);
-    form.placeOnScreen(small);
+    const QMargins frame = frameMarginsOf(form);
+    // 1024 x 700; 800 x 600; 1600 x 1000 at twice the scale.
+    for (const QRect& screen : {QRect(0, 0, 1024, 700), QRect(0, 0, 800, 600), QRect(0, 0, 800, 500)}) {
+        SCOPED_TRACE(screen.width() * 10000 + screen.height());
+        form.placeOnScreen(screen);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(form.frameGeometry()));
+        EXPECT_EQ(form.size(), natural.boundedTo(screen.size().shrunkBy(frame)));
+        for (const char* button : {"cmdOK", "CancelButton"}) {
+            auto* b = child<QPushButton>(form, button);
+            EXPECT_TRUE(inSight(b)) << button;
+            EXPECT_FALSE(options->isAncestorOf(b)) << button;
+        }
+        // Where the width allows, the options do not scroll sideways: the help gives way.
+        EXPECT_EQ(options->horizontalScrollBar()->isVisible(), screen.width() < 1000);
+        EXPECT_EQ(general->width(), generalWidth);
+    }
+
+    // The user may resize it; the help pane takes the room.
+    EXPECT_LT(form.minimumWidth(), form.maximumWidth());
+    form.placeOnScreen(QRect(0, 0, 1920, 1080));
+    form.resize(natural + QSize(200, 100));
     QApplication::processEvents();
-    EXPECT_TRUE(small.contains(form.frameGeometry()));
-    EXPECT_LT(form.width(), natural.width());
-    EXPECT_TRUE(content->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(help->width(), 580);
+    EXPECT_EQ(general->width(), generalWidth);
+    EXPECT_TRUE(inSight(child<QPushButton>(form, "cmdOK")));
 }
 
 // Every caption fits its control; the picture of the dialog is kept in the documentation.

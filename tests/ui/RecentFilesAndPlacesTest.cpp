@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
+#include <QSplitter>
 #include <gtest/gtest.h>
 
 namespace wq {
@@ -201,11 +202,13 @@ TEST_F(PlacementTest, TheWindowReopensWhereItWasClampedToTheScreenThere)
 {
     window.show();
     QApplication::processEvents();
-    const QRect where(available().topLeft() + QPoint(30, 20), QSize(700, 500));
+    const QRect where(available().topLeft() + QPoint(30, 50), QSize(700, 500));
     window.setGeometry(where);
     QApplication::processEvents();
     exitWith(window);
-    EXPECT_EQ(loadWindowPlacement(storage), (WindowPlacement{where, false}));
+    ASSERT_TRUE(loadWindowPlacement(storage));
+    EXPECT_EQ(loadWindowPlacement(storage)->geometry, where);
+    EXPECT_FALSE(loadWindowPlacement(storage)->maximised);
 
     {
         MainWindow next(ui, storage);
@@ -215,7 +218,7 @@ TEST_F(PlacementTest, TheWindowReopensWhereItWasClampedToTheScreenThere)
     }
 
     // Placed off the screen there is now, and larger than it: moved and shrunk onto it.
-    storeWindowPlacement(storage, WindowPlacement{QRect(available().right() - 100, -300, 5000, 4000), false});
+    storeWindowPlacement(storage, WindowPlacement{QRect(available().right() - 100, -300, 5000, 4000), false, {}});
     MainWindow moved(ui, storage);
     moved.show();
     QApplication::processEvents();
@@ -224,14 +227,33 @@ TEST_F(PlacementTest, TheWindowReopensWhereItWasClampedToTheScreenThere)
 
 TEST_F(PlacementTest, AMaximisedWindowReopensMaximisedAndKeepsItsNormalPlace)
 {
-    const QRect normal(available().topLeft() + QPoint(10, 10), QSize(640, 480));
-    storeWindowPlacement(storage, WindowPlacement{normal, true});
+    // Low enough below the top for any title bar.
+    const QRect normal(available().topLeft() + QPoint(10, 50), QSize(640, 480));
+    storeWindowPlacement(storage, WindowPlacement{normal, true, {}});
     MainWindow next(ui, storage);
     next.show();
     QApplication::processEvents();
     EXPECT_TRUE(next.isMaximized());
     exitWith(next);
-    EXPECT_EQ(loadWindowPlacement(storage), (WindowPlacement{normal, true}));
+    ASSERT_TRUE(loadWindowPlacement(storage));
+    EXPECT_EQ(loadWindowPlacement(storage)->geometry, normal);
+    EXPECT_TRUE(loadWindowPlacement(storage)->maximised);
+}
+
+TEST_F(PlacementTest, TheSplitterReopensWhereItWas)
+{
+    window.show();
+    QApplication::processEvents();
+    const QList<int> sizes = window.splitter().sizes();
+    window.splitter().setSizes({sizes[0] + 120, sizes[1] - 120});
+    QApplication::processEvents();
+    exitWith(window);
+    EXPECT_EQ(loadWindowPlacement(storage)->editorWidth, sizes[1] - 120);
+
+    MainWindow next(ui, storage);
+    next.show();
+    QApplication::processEvents();
+    EXPECT_EQ(next.splitter().sizes(), (QList<int>{sizes[0] + 120, sizes[1] - 120}));
 }
 
 } // namespace

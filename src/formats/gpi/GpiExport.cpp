@@ -63,15 +63,16 @@ std::optional<QString> firstLacking(const GpiCodePage& page, const GpiDraft& dra
     return std::nullopt;
 }
 
+// Enter answers No: writing "?" in place of the user's letters loses them.
 bool keepsReplacedCharacters(AppContext& app, const GpiCodePage& page, const QString& where)
 {
-    return app.ui.message(MessageIcon::Question,
-                          QStringLiteral("The code page ") + page.displayName()
-                              + QStringLiteral(" has no place for some characters of ") + where
-                              + QStringLiteral(" (and perhaps of others after it).") + kCrLf
-                              + QStringLiteral("Each of them would be written as \"?\".") + kCrLf + kCrLf
-                              + QStringLiteral("Do you want to write the file anyway?"),
-                          MessageButtons::YesNo)
+    return app.ui.showMessage(Message(kProductCaption, MessageIcon::Question, MessageButtons::YesNo,
+                                      QStringLiteral("The code page ") + page.displayName()
+                                          + QStringLiteral(" has no place for some characters of ") + where
+                                          + QStringLiteral(" (and perhaps of others after it).") + kCrLf
+                                          + QStringLiteral("Each of them would be written as \"?\".") + kCrLf
+                                          + kCrLf + QStringLiteral("Do you want to write the file anyway?"),
+                                      Answer::No))
            == Answer::Yes;
 }
 

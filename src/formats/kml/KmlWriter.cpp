@@ -387,7 +387,7 @@ void ExportKml(AppContext& app)
         WriteKML(app, *chosen, false);
 }
 
-void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& path)>& openInViewer)
+void ViewInGoogleEarth(AppContext& app, const ViewerOpener& openInViewer)
 {
     if (!exportMayStart(app))
         return;
@@ -402,8 +402,8 @@ void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& 
     }
     app.fileSystem->remove(path); // nothing there is no failure; anything else shows in the write
     WriteKML(app, path, true);
-    if (!openInViewer(path))
-        app.ui.message(MessageIcon::Information, QStringLiteral("Sorry - but that didn't work!!") + kCrLf);
+    if (const std::optional<QString> cause = openInViewer(path))
+        app.ui.message(MessageIcon::Information, QStringLiteral("Sorry - but that didn't work!!") + kCrLf + *cause);
 }
 
 } // namespace wq

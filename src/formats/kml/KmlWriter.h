@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace wq {
 
@@ -19,8 +20,12 @@ bool WriteKML(AppContext& app, const QString& path, bool decorated);
 // The "Export as KML..." command: asks for a file and writes the plain layout there.
 void ExportKml(AppContext& app);
 
+// Opens a file in the desktop's viewer: nothing when the viewer started, otherwise why it did not
+// and what helps, in a sentence for the user.
+using ViewerOpener = std::function<std::optional<QString>(const QString& path)>;
+
 // The "View in Google Earth" command: writes the decorated layout into the private temporary
-// folder and hands the file to openInViewer, which gives false when the viewer could not start.
-void ViewInGoogleEarth(AppContext& app, const std::function<bool(const QString& path)>& openInViewer);
+// folder and hands the file to openInViewer; a viewer that did not start is reported with its cause.
+void ViewInGoogleEarth(AppContext& app, const ViewerOpener& openInViewer);
 
 } // namespace wq

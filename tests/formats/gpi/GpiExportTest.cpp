@@ -177,6 +177,8 @@ TEST_F(GpiExportTest, AForcedCodePageThatLacksCharactersAsksFirst)
     exportTo(target());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
+    // Enter keeps the user's letters.
+    EXPECT_EQ(ui.messages[0].defaultAnswer, Answer::No);
     EXPECT_EQ(ui.messages[0].text,
               "The code page Windows-1252 (Western European) has no place for some characters of "
               "waypoint \"\u041c\u0438\u0440\" (and perhaps of others after it).\r\n"

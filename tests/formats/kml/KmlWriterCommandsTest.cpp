@@ -91,7 +91,10 @@ protected:
 TEST_F(KmlWriterCommandsTest, CommandsBeepWhileBusyAndIgnoreAnEmptyWindow)
 {
     int viewerStarts = 0;
-    const auto viewer = [&](const QString&) { return ++viewerStarts > 0; };
+    const auto viewer = [&](const QString&) {
+        ++viewerStarts;
+        return std::optional<QString>();
+    };
     app.document.Busy = true;
     ExportKml(app);
     ViewInGoogleEarth(app, viewer);
@@ -209,7 +212,7 @@ TEST_F(KmlWriterCommandsTest, ViewWritesTheDecoratedFileIntoThePrivateFolderAndO
     const auto viewer = [&](const QString& path) {
         opened << path;
         messagesBeforeOpening = ui.messages.size();
-        return true;
+        return std::optional<QString>();
     };
     ViewInGoogleEarth(app, viewer);
     ViewInGoogleEarth(app, viewer);
@@ -234,13 +237,14 @@ TEST_F(KmlWriterCommandsTest, ViewOpensTheFileEvenAfterAFailedWriteAndReportsAVi
     QStringList opened;
     ViewInGoogleEarth(app, [&](const QString& p) {
         opened << p;
-        return false;
+        return std::optional<QString>("No program is registered for KML files on this desktop.");
     });
 
     EXPECT_EQ(opened, QStringList{path});
     EXPECT_EQ(ui.messages,
               (std::vector{writeFailure(path, "Error number=28\r\nNo space left on device"),
-                           information("Sorry - but that didn't work!!\r\n")}));
+                           information("Sorry - but that didn't work!!\r\n"
+                                       "No program is registered for KML files on this desktop.")}));
 }
 
 TEST_F(KmlWriterCommandsTest, ViewStopsWhenThePrivateFolderIsNotSafe)
@@ -248,7 +252,10 @@ TEST_F(KmlWriterCommandsTest, ViewStopsWhenThePrivateFolderIsNotSafe)
     const QString privateFolder = QFileInfo(viewerFile()).path();
     writeFile(privateFolder, "a file where the folder belongs");
     bool opened = false;
-    ViewInGoogleEarth(app, [&](const QString&) { return opened = true; });
+    ViewInGoogleEarth(app, [&](const QString&) {
+        opened = true;
+        return std::optional<QString>();
+    });
 
     EXPECT_FALSE(opened);
     EXPECT_EQ(ui.messages,

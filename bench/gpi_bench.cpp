@@ -94,7 +94,7 @@ bool exportGpi(AppContext& app, const QString& path)
     GpiExportChoices choices;
     choices.category = QStringLiteral("Bench");
     const std::optional<GpiOutput> output = buildGpiOutput(app, choices, path);
-    return output && putGpiFile(app, path, *output, false);
+    return output && putGpiFile(app, path, *output);
 }
 
 bool readInto(bool (*reader)(AppContext&), const QString& path)

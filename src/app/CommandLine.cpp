@@ -2,6 +2,7 @@
 
 #include "app/FileCommands.h"
 #include "app/GpiCollectionExport.h"
+#include "app/UnattendedRun.h"
 #include "context/AppContext.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
@@ -59,35 +60,34 @@ std::optional<CommandLine> optionIn(const QStringList& options)
 [[noreturn]] void rewriteAndEnd(AppContext& app, CommandLineMode mode)
 {
     const bool reformat = mode == CommandLineMode::Reformat;
-    if (app.document.ReadOnly || app.document.WaypointCount == 0) {
-        app.ui.message(MessageIcon::Information,
-                       reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
-                                : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
-        app.ui.endProgram(kExitRefused);
-    }
+    const WaypointTally tally = tallyOf(app.store);
+    if (app.document.ReadOnly || app.document.WaypointCount == 0)
+        endUnattendedRun(app, kExitRefused, tally,
+                         reformat ? QStringLiteral("Sorry, this file cannot be REFORMATed - please open manually")
+                                  : QStringLiteral("Sorry, this file cannot be UNFORMATed - please open manually"));
     if (!reformat)
         app.settings.TargetDevice = 0; // for this run only; nothing is stored
     switch (writeGpxWithOutcome(app)) {
     case GpxWriteOutcome::Written:
-        app.ui.endProgram(kExitWritten);
+        endUnattendedRun(app, kExitWritten, tally);
     case GpxWriteOutcome::Declined:
-        app.ui.endProgram(kExitRefused);
+        endUnattendedRun(app, kExitRefused, tally);
     case GpxWriteOutcome::Failed:
         break;
     }
-    app.ui.endProgram(kExitWriteFailed);
+    endUnattendedRun(app, kExitWriteFailed, tally);
 }
 
 // The end of both GPI modes: writes the file made for path, replacing one that is there, and
 // ends with the status that tells how it went.
-[[noreturn]] void writeGpiAndEnd(AppContext& app, const QString& path, const std::optional<GpiOutput>& output)
+[[noreturn]] void writeGpiAndEnd(AppContext& app, const QString& path, const std::optional<GpiOutput>& output,
+                                 const WaypointTally& tally)
 {
     if (!output)
-        app.ui.endProgram(kExitRefused);
-    if (!putGpiFile(app, path, *output, false))
-        app.ui.endProgram(kExitWriteFailed);
-    app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
-    app.ui.endProgram(kExitWritten);
+        endUnattendedRun(app, kExitRefused, tally);
+    if (!putGpiFile(app, path, *output))
+        endUnattendedRun(app, kExitWriteFailed, tally);
+    endUnattendedRun(app, kExitWritten, tally, gpiWrittenMessage(*output, path));
 }
 
 // The document's selected waypoints as a .gpi file of the same name beside it, whatever kind of
@@ -96,14 +96,16 @@ std::optional<CommandLine> optionIn(const QStringList& options)
 {
     const QFileInfo source(app.document.FileName);
     const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
-    writeGpiAndEnd(app, path, buildGpiOutput(app, defaultGpiChoices(app), path));
+    writeGpiAndEnd(app, path, buildGpiOutput(app, defaultGpiChoices(app), path), tallyOf(app.store));
 }
 
 // The folder's files as the categories of FOLDER.gpi beside it.
 [[noreturn]] void writeCollectionGpiAndEnd(AppContext& app, const QString& folder, const GpiIconLoader& loadIcon)
 {
     const QString path = collectionFileBeside(folder);
-    writeGpiAndEnd(app, path, unattendedCollectionOutput(app, folder, path, loadIcon));
+    WaypointTally tally;
+    const std::optional<GpiOutput> output = unattendedCollectionOutput(app, folder, path, loadIcon, tally);
+    writeGpiAndEnd(app, path, output, tally);
 }
 
 } // namespace
@@ -130,13 +132,13 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine, const Gp
 {
     if (commandLine.mode != CommandLineMode::Edit && !commandLine.unattended())
         return;
+    app.unattended = commandLine.unattended();
     if (commandLine.mode == CommandLineMode::Gpi && QFileInfo(commandLine.path).isDir())
         writeCollectionGpiAndEnd(app, commandLine.path, loadIcon);
-    if (!OpenNamedFile(app, commandLine.path)) {
-        app.ui.message(MessageIcon::Information,
-                       QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
-        app.ui.endProgram(kExitRefused);
-    }
+    if (!OpenNamedFile(app, commandLine.path))
+        endForFileNotOpened(app, commandLine.path);
+    if (app.unattended)
+        endUnlessWaypointsWereRead(app, commandLine.path);
     if (commandLine.mode == CommandLineMode::Gpi)
         writeDocumentGpiAndEnd(app);
     if (commandLine.unattended())

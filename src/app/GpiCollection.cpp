@@ -97,6 +97,7 @@ CategoryOutcome readCategory(AppContext& app, const QString& path)
     reading.placeholderImagePath = app.placeholderImagePath;
     reading.fileSystem = app.fileSystem;
     reading.clock = app.clock;
+    reading.unattended = app.unattended;
     if (!OpenFileWorker(reading, path))
         return refused(capture.texts.isEmpty() ? silentFailure(path) : capture.texts.join(kCrLf + kCrLf));
     if (reading.store.isEmpty())
@@ -108,11 +109,10 @@ CategoryOutcome readCategory(AppContext& app, const QString& path)
     category.notes = capture.texts;
     category.pois.reserve(std::size_t(reading.store.count()));
     category.alerts.reserve(std::size_t(reading.store.count()));
+    category.tally = tallyOf(reading.store);
     reading.store.forEach([&](const WaypointRecord& w) {
-        if (!w.Selected) {
-            ++category.leftOut;
+        if (!w.Selected)
             return;
-        }
         category.pois.push_back(poiOf(w, app.decimalSymbol));
         category.alerts.push_back(alertFiguresOf(w, app.decimalSymbol));
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UnattendedRun.h"
 #include "context/AppContext.h"
 #include "formats/gpi/GpiContent.h"
 #include "formats/gpi/GpiExport.h"
@@ -21,8 +22,8 @@ struct CollectionCategory {
     // The waypoints selected for output, in file order, their alerts not yet set.
     std::vector<GpiPoi> pois;
     std::vector<AlertFigures> alerts;
-    // Waypoints read but not selected for output: duplicates renamed and flagged.
-    int leftOut = 0;
+    // The waypoints read, and why some are not selected for output.
+    WaypointTally tally;
     // What the reader said of a file it read, such as placemarks it left out.
     QStringList notes;
 };

@@ -59,7 +59,7 @@ void ExportGpiCollection(AppContext& app, SettingsStorage& storage, const GpiCol
     if (refusedAsOpenDocument(app, path, kCommand) || !mayExportTo(app, path))
         return;
     const std::optional<GpiOutput> output = buildCollectionOutput(app, std::move(*choice), path);
-    if (output && putGpiFile(app, path, *output, false))
+    if (output && putGpiFile(app, path, *output))
         app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
 }
 
@@ -70,12 +70,13 @@ QString collectionFileBeside(const QString& folder)
 }
 
 std::optional<GpiOutput> unattendedCollectionOutput(AppContext& app, const QString& folder, const QString& path,
-                                                    const GpiIconLoader& loadIcon)
+                                                    const GpiIconLoader& loadIcon, WaypointTally& tally)
 {
     std::optional<GpiCollection> collection = readGpiCollection(app, {folder}, loadIcon);
     if (!collection)
         return std::nullopt;
     for (const CollectionCategory& category : collection->categories) {
+        tally += category.tally;
         for (const QString& note : category.notes)
             app.ui.message(MessageIcon::Information,
                            QDir::toNativeSeparators(category.sourcePath) + QStringLiteral(":\r\n") + note);

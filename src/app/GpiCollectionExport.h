@@ -51,8 +51,10 @@ QString collectionFileBeside(const QString& folder);
 // The collection of the folder's files as a run that asks nothing writes it: choices as for a
 // single file (speeds in the editor's unit, alerts when any waypoint has one, the automatic code
 // page), each category's icon from its picture. What the readers said of the files they read is
-// told first. Empty after saying why when the collection cannot be made.
+// told first. Empty after saying why when the collection cannot be made. Adds the waypoints of
+// the files read to tally.
 std::optional<GpiOutput> unattendedCollectionOutput(AppContext& app, const QString& folder,
-                                                    const QString& path, const GpiIconLoader& loadIcon);
+                                                    const QString& path, const GpiIconLoader& loadIcon,
+                                                    WaypointTally& tally);
 
 } // namespace wq

@@ -2,6 +2,7 @@
 
 #include "app/GpiCollectionExport.h"
 #include "formats/common/ExportDestination.h"
+#include "formats/common/SafeReplacement.h"
 #include "formats/gpi/GpiExport.h"
 
 #include <QDir>
@@ -14,6 +15,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint64 kLargestCluster = 64 * 1024;
+// What the FAT file systems of units refuse in a name, besides control characters, and the most
+// bytes a name may take there; the ".NEW" name written first must fit too.
+const QString kRefusedOnFat = QStringLiteral("*?<>|\":\\");
+constexpr qsizetype kMaxNameBytes = 255;
 
 void tell(AppContext& app, MessageIcon icon, const QString& text)
 {
@@ -29,13 +34,78 @@ QString noUnitText()
 }
 
 // The name typed, with the unit's extension unless it has it; empty when it is no plain file name.
+// (A backslash is a character of the name here; the unit's drive gets it replaced.)
 QString fileNameFor(const QString& typed, const QString& extension)
 {
     const QString name = typed.trimmed();
-    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\'))
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/'))
         return {};
     const QString ending = u'.' + extension;
     return name.endsWith(ending, Qt::CaseInsensitive) ? name : name + ending;
+}
+
+bool fitsOnFat(const QString& name)
+{
+    return newFileName(name).toUtf8().size() <= kMaxNameBytes;
+}
+
+// The name with each character FAT refuses replaced by "_", and its part before the extension
+// shortened until the name fits.
+QString nameFatAccepts(const QString& name)
+{
+    QString accepted = name;
+    for (QChar& c : accepted) {
+        if (c.unicode() < 0x20 || kRefusedOnFat.contains(c))
+            c = u'_';
+    }
+    const qsizetype dot = accepted.lastIndexOf(u'.');
+    QString base = dot < 0 ? accepted : accepted.first(dot);
+    const QString ending = dot < 0 ? QString() : accepted.sliced(dot);
+    while (!base.isEmpty() && !fitsOnFat(base + ending))
+        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + ending;
+}
+
+// The file name the unit's drive takes: the one typed, or, when FAT would refuse it, the one
+// offered instead if the user takes it. Empty when the user declined.
+QString nameTheUnitAccepts(AppContext& app, const QString& fileName)
+{
+    const QString accepted = nameFatAccepts(fileName);
+    if (accepted == fileName)
+        return fileName;
+    const Answer answer = app.ui.message(
+        MessageIcon::Question,
+        QStringLiteral("The unit's drive does not accept the name \"") + fileName + QStringLiteral("\":")
+            + kCrLf + QStringLiteral("its names may not hold control characters or any of * ? < > | \" : \\, ")
+            + QStringLiteral("and may not be longer than 255 bytes.") + kCrLf + kCrLf
+            + QStringLiteral("Write the file as \"") + accepted + QStringLiteral("\" instead?"),
+        MessageButtons::YesNo);
+    return answer == Answer::Yes ? accepted : QString();
+}
+
+bool liesInside(const QString& path, const QString& root)
+{
+    const QString relative = QDir(root).relativeFilePath(path);
+    return relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"))
+           && !QDir::isAbsolutePath(relative);
+}
+
+// The POI folder, with every symbolic link on its way resolved, must lie on the unit's drive:
+// a link on a stick formatted with a file system that has links could lead anywhere.
+bool folderOnTheUnit(AppContext& app, const GarminUnit& unit)
+{
+    QString existing = unit.poiFolder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QString root = QFileInfo(unit.volume.rootPath).canonicalFilePath();
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (!root.isEmpty() && !resolved.isEmpty() && liesInside(resolved, root))
+        return true;
+    tell(app, MessageIcon::Warning,
+         QStringLiteral("The unit's POI folder ") + QDir::toNativeSeparators(unit.poiFolder)
+             + QStringLiteral(" leads out of the unit's drive ") + QDir::toNativeSeparators(unit.volume.rootPath)
+             + QStringLiteral(" through a symbolic link. Nothing was written."));
+    return false;
 }
 
 QString sizeText(qint64 bytes)
@@ -95,18 +165,22 @@ void sendToChosenUnit(AppContext& app, const QList<GarminUnit>& units, const Uni
     if (!picked || picked->unit < 0 || picked->unit >= units.size())
         return;
     const GarminUnit& unit = units[picked->unit];
-    const QString fileName = fileNameFor(picked->fileName, unit.poiExtension);
-    if (fileName.isEmpty()) {
+    const QString typed = fileNameFor(picked->fileName, unit.poiExtension);
+    if (typed.isEmpty()) {
         tell(app, MessageIcon::Warning, QStringLiteral("Sorry, ") + QLatin1Char('"') + picked->fileName
                                             + QStringLiteral("\" is not a valid file name"));
         return;
     }
+    const QString fileName = nameTheUnitAccepts(app, typed);
+    if (fileName.isEmpty())
+        return;
     const QString path = QDir(unit.poiFolder).filePath(fileName);
     const std::optional<GpiOutput> output = build(path);
-    if (!output || !unitHasRoom(app, unit, output->bytes.size()) || !folderReady(app, unit.poiFolder)
-        || !mayReplace(app, path))
+    if (!output || !unitHasRoom(app, unit, output->bytes.size()) || !folderOnTheUnit(app, unit)
+        || !folderReady(app, unit.poiFolder) || !mayReplace(app, path))
         return;
-    if (putGpiFile(app, path, *output, true))
+    // The user was asked before a file was replaced, and the unit's folder is no place for backups.
+    if (putGpiFile(app, path, *output, Backup::None))
         tell(app, MessageIcon::Information,
              gpiWrittenMessage(*output, path) + kCrLf + kCrLf
                  + QStringLiteral("The file is on the unit: it may be disconnected now."));

@@ -23,8 +23,10 @@ using UnitDialog =
 
 // The "Send to Garmin unit..." command: finds the units among the mounted volumes, asks for the
 // choices of a .gpi export (kept in storage for next time), the unit and the file name, and
-// writes the waypoints selected for output into the unit's custom POI folder. The file is on the
-// unit's disk before the success message; a failure leaves no half-written file there.
+// writes the waypoints selected for output into the unit's custom POI folder. A name the unit's
+// FAT drive would refuse is offered in a form it takes; a folder that a symbolic link leads off
+// the drive is refused. The file is on the unit's disk before the success message; a failure
+// leaves no half-written file there, and a replaced file leaves no backup.
 void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
                       const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit);
 

@@ -33,6 +33,9 @@ struct AppContext {
     KnownSymbols knownSymbols;
     QChar decimalSymbol = QLatin1Char('.');
     QString placeholderImagePath;
+    // A mode word's run: no window shows the document and no one reviews it, so nothing is made
+    // up for an empty one and refusals say more about how to get past them.
+    bool unattended = false;
     // Every file the program writes goes through here; tests inject faults.
     FileSystem* fileSystem = &realFileSystem();
     // The time written into files; tests fix it to compare whole files.

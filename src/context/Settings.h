@@ -32,6 +32,14 @@ inline const QString kIdentificationSection = QStringLiteral("Identification");
 inline const QString kKeepOffKey = QStringLiteral("Keep off!");
 inline const QString kKeepOffValue = QStringLiteral("You'll only break something!");
 
+// How the options dialog names the settings of duplicate names; messages of runs without the
+// window name them too.
+inline const QString kAutoRenameCaption =
+    QStringLiteral("Auto-rename duplicates (append digits to make unique). This is implicit when "
+                   "'merging' into an existing file.");
+inline const QString kFlagDuplicatesCaption =
+    QStringLiteral("Flag duplicates (in grey) and de-select for output.");
+
 // Where settings live: one text value per section and key.
 class SettingsStorage {
 public:

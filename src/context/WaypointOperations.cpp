@@ -99,7 +99,9 @@ void ShowCurrentWaypoint(AppContext& app)
 {
     DocumentState& doc = app.document;
     if (doc.CurrentIndex == 0) {
-        if (!doc.Loaded)
+        // The made-up waypoint is for the window, where the user sees it; a run without one
+        // must not write it.
+        if (!doc.Loaded || app.unattended)
             return;
         app.ui.message(MessageIcon::Information,
                        QStringLiteral("Found no Waypoints in this file\r\n"

@@ -16,8 +16,8 @@ bool DeleteWaypoint(AppContext& app, const WaypointRecord& record);
 // `name` is empty. Gives false when cancelled or the name exists.
 bool CreateWaypoint(AppContext& app, const QString& name = {});
 
-// Makes sure a loaded document has a current waypoint, copies it into the editor's working copy
-// and shows it.
+// Makes sure a loaded document has a current waypoint (in the window, by making one up for an
+// empty document), copies it into the editor's working copy and shows it.
 void ShowCurrentWaypoint(AppContext& app);
 
 // Whether a waypoint is current: the one the editor shows and edits.

@@ -198,7 +198,40 @@ FileResult writeOutputFile(const QString& path, const WriteBody& writeBody, File
     writeBody(*opened.file);
     const FileResult writeFailure = opened.file->error();
     const FileResult closeFailure = opened.file->close();
-    return writeFailure ? writeFailure : closeFailure;
+    const FileResult failure = writeFailure ? writeFailure : closeFailure;
+    if (failure)
+        fileSystem.remove(path);
+    return failure;
+}
+
+FileResult copyFile(const QString& from, const QString& to, FileSystem& fileSystem)
+{
+    const int source = ::open(nativeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return lastError();
+    FileResult readFailure;
+    const FileResult writeFailure = writeOutputFile(
+        to,
+        [&](OutputFile& file) {
+            QByteArray block(kBufferSize, Qt::Uninitialized);
+            while (!file.failed()) {
+                const ssize_t got = ::read(source, block.data(), size_t(block.size()));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    readFailure = lastError();
+                if (got <= 0)
+                    return;
+                file.write(QByteArrayView(block.constData(), qsizetype(got)));
+            }
+        },
+        fileSystem);
+    ::close(source);
+    if (writeFailure)
+        return writeFailure;
+    if (readFailure)
+        fileSystem.remove(to);
+    return readFailure;
 }
 
 QString privateTempFolderName()

@@ -86,9 +86,12 @@ AttributesResult readFileAttributes(const QString& path);
 // Streams the whole content into the file; it may stop early once the file has failed.
 using WriteBody = std::function<void(OutputFile&)>;
 
-// Opens path, lets writeBody fill it and closes it. Returns the first failure; a partly written
-// file stays on disk.
+// Opens path, lets writeBody fill it and closes it. Returns the first failure; a file that could
+// not be written whole is removed again, so no part of one is ever taken for the whole.
 FileResult writeOutputFile(const QString& path, const WriteBody& writeBody, FileSystem& fileSystem);
+
+// Writes a copy of the file at from as to, through fileSystem, as writeOutputFile does.
+FileResult copyFile(const QString& from, const QString& to, FileSystem& fileSystem);
 
 // The per-user folder for the program's own temporary files, inside QDir::tempPath().
 QString privateTempFolderName();

@@ -10,6 +10,9 @@
 
 namespace wq {
 
+// The most waypoints a document can hold.
+inline constexpr int kMaxWaypoints = 32767;
+
 // The ordered, name-keyed collection of the document's waypoints. Positions count from 1; keys
 // are the records' names and compare without regard to letter case (full Unicode case folding).
 //

@@ -27,8 +27,8 @@ enum Column { kName, kIcon, kCount, kColumns };
 QString countText(const CollectionCategory& category)
 {
     QString text = QString::number(category.pois.size());
-    if (category.leftOut > 0)
-        text += QStringLiteral(" (%1 left out)").arg(category.leftOut);
+    if (category.tally.notSelected() > 0)
+        text += QStringLiteral(" (%1 left out)").arg(category.tally.notSelected());
     return text;
 }
 
@@ -38,9 +38,9 @@ QString rowTip(const CollectionCategory& category)
     QString tip = QDir::toNativeSeparators(category.sourcePath);
     if (!category.iconPath.isEmpty())
         tip += QStringLiteral("\nIcon: ") + QDir::toNativeSeparators(category.iconPath);
-    if (category.leftOut > 0)
+    if (category.tally.notSelected() > 0)
         tip += QStringLiteral("\n%1 renamed duplicates are not selected for output and are left out.")
-                   .arg(category.leftOut);
+                   .arg(category.tally.notSelected());
     for (const QString& note : category.notes)
         tip += QStringLiteral("\n\n") + note;
     return tip;

@@ -41,18 +41,17 @@ namespace wq {
 
 namespace {
 
-const char* const kCheckCaptions[kOptionCheckCount] = {
-    "Auto-rename duplicates (append digits to make unique). This is implicit when 'merging' into "
-    "an existing file.",
-    "Duplicate description in comment field (like Mapsource).",
-    "Pad waypoint names to overcome line 2 formatting bug.",
-    "Attempt telephone number recognition in CSV files.",
-    "Flag duplicates (in grey) and de-select for output.",
-    "Col. 4 is address, not Description",
-    "Force symbol to Information.",
-    "Ensure Description is on Page 2 (\"MORE\")",
-    "Measurements are metric.",
-    "Write 'simple' links",
+const QString kCheckCaptions[kOptionCheckCount] = {
+    kAutoRenameCaption,
+    QStringLiteral("Duplicate description in comment field (like Mapsource)."),
+    QStringLiteral("Pad waypoint names to overcome line 2 formatting bug."),
+    QStringLiteral("Attempt telephone number recognition in CSV files."),
+    kFlagDuplicatesCaption,
+    QStringLiteral("Col. 4 is address, not Description"),
+    QStringLiteral("Force symbol to Information."),
+    QStringLiteral("Ensure Description is on Page 2 (\"MORE\")"),
+    QStringLiteral("Measurements are metric."),
+    QStringLiteral("Write 'simple' links"),
 };
 
 // The help pane's width when there is room for it; on a small screen it gives way to this.
@@ -143,7 +142,7 @@ OptionsForm::OptionsForm(AppContext& app, SettingsStorage& storage, FileAssociat
 void OptionsForm::buildControls()
 {
     for (int i = 0; i < kOptionCheckCount; ++i)
-        Check1[i] = named(new QCheckBox(QString::fromUtf8(kCheckCaptions[i])),
+        Check1[i] = named(new QCheckBox(kCheckCaptions[i]),
                           QStringLiteral("Check1(%1)").arg(i));
     Label1[0] = named(new QLabel(QStringLiteral("Minimum length for a telephone number.")),
                       QStringLiteral("Label1(0)"));

@@ -119,7 +119,7 @@ TEST_F(GpiCollectionTest, NamesNeedBeUniqueOnlyWithinTheirFile)
     ASSERT_TRUE(collection);
     ASSERT_EQ(collection->categories[0].pois.size(), 1u);
     EXPECT_EQ(collection->categories[0].pois[0].name, "Pier");
-    EXPECT_EQ(collection->categories[0].leftOut, 1);
+    EXPECT_EQ(collection->categories[0].tally.duplicatesNotSelected, 1);
 }
 
 TEST_F(GpiCollectionTest, TheOpenDocumentStaysAsItWas)
@@ -162,8 +162,9 @@ TEST_F(GpiCollectionTest, TheCodePageIsChosenOverEveryText)
     EXPECT_EQ(collection->automaticCodePage("Plain"), 1251);
     EXPECT_EQ(collection->automaticCodePage(QStringLiteral("\u039a\u03b1\u03c6\u03ad")), kUtf8CodePage);
 
+    WaypointTally tally;
     const std::optional<GpiOutput> output =
-        unattendedCollectionOutput(app, cafes, collectionFileBeside(cafes), loadIcon);
+        unattendedCollectionOutput(app, cafes, collectionFileBeside(cafes), loadIcon, tally);
     ASSERT_TRUE(output);
     EXPECT_EQ(output->codePage, kUtf8CodePage) << "no single-byte code page holds both names";
 }
@@ -179,8 +180,11 @@ TEST_F(GpiCollectionTest, AnUnattendedRunTellsTheReadersNotes)
                                 "<Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0</coordinates></Point>"
                                 "</Placemark></Document></kml>");
     EXPECT_EQ(collectionFileBeside(walks + "/"), dir.filePath("Walks.gpi"));
-    const std::optional<GpiOutput> output = unattendedCollectionOutput(app, walks, dir.filePath("Walks.gpi"), loadIcon);
+    WaypointTally tally;
+    const std::optional<GpiOutput> output =
+        unattendedCollectionOutput(app, walks, dir.filePath("Walks.gpi"), loadIcon, tally);
     ASSERT_TRUE(output);
+    EXPECT_EQ(tally, (WaypointTally{2, 2, 0, 0})) << "the waypoints of every file";
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.lastMessage().text.startsWith(walks + "/placeless.kml:\r\nFound a <wpt> without required info"))
         << ui.lastMessage().text.toStdString();

@@ -57,7 +57,7 @@ TEST_F(SaveDocumentFaultTest, FailedSaveKeepsTheTargetAndTheChangedMark)
         {"disk full midway", {{FileOperation::Write, newFile, ENOSPC, 4096}}, {},
          "Failed to write GPX file:", false},
         {"backup fails and the user cancels",
-         {{FileOperation::HardLink, oldFile, EACCES, 0}, {FileOperation::Rename, oldFile, EACCES, 0}},
+         {{FileOperation::HardLink, oldFile, EACCES, 0}, {FileOperation::Open, oldFile, EACCES, 0}},
          {Answer::Cancel}, "Failed to create a backup copy of " + target, true},
         {"final rename fails", {{FileOperation::Rename, target, EBUSY, 0}}, {},
          "Failed to rename temporary output file " + newFile, true},
@@ -90,7 +90,7 @@ TEST_F(SaveDocumentFaultTest, BackupRefusedButAcceptedPutsTheCompleteNewFileInPl
     writeFile(target, previous);
     FaultyFileSystem fileSystem;
     fileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
-    fileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
+    fileSystem.failOn(FileOperation::Open, oldFile, EACCES);
     app.fileSystem = &fileSystem;
     ui.answers = {Answer::Ok};
 

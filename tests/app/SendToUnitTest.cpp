@@ -3,6 +3,7 @@
 #include "formats/gpi/GpiParser.h"
 #include "support/AppFixture.h"
 #include "support/FaultyFileSystem.h"
+#include "support/FolderVolumes.h"
 #include "support/TemporaryFiles.h"
 #include "support/Waypoints.h"
 
@@ -16,16 +17,10 @@ namespace {
 
 const QString kFixture = QStringLiteral(WAYQUILL_TEST_DATA "/device/fixtures/GarminDevice.xml");
 
-class FolderVolumes : public VolumeSource {
-public:
-    QList<MountedVolume> volumes;
-    QList<MountedVolume> mountedVolumes() const override { return volumes; }
-};
-
 class SendToUnitTest : public test::AppTest<HeadlessDocumentView> {
 protected:
     QTemporaryDir root;
-    FolderVolumes volumes;
+    test::FolderVolumes volumes;
     MemorySettingsStorage storage;
     test::FaultyFileSystem faulty;
     int exportDialogs = 0;
@@ -149,7 +144,7 @@ TEST_F(SendToUnitTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     ui.answers = {Answer::Yes};
     send();
     EXPECT_EQ(poisIn(target), 2);
-    EXPECT_EQ(test::contentOf(target + ".OLD"), "old");
+    EXPECT_EQ(QDir(nuvi + "/Garmin/POI").entryList(QDir::Files), QStringList{"Cafes.gpi"}) << "no backup on the unit";
 }
 
 TEST_F(SendToUnitTest, CancellingOrABadNameWritesNothing)

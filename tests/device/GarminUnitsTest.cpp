@@ -1,5 +1,6 @@
 #include "device/GarminDeviceFile.h"
 #include "device/GarminUnits.h"
+#include "support/FolderVolumes.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>
@@ -68,17 +69,10 @@ TEST(GarminDeviceFile, OtherDocumentsAreNotDeviceFiles)
     EXPECT_FALSE(parseGarminDeviceXml(""));
 }
 
-// Folders that stand for mounted volumes.
-class FolderVolumes : public VolumeSource {
-public:
-    QList<MountedVolume> volumes;
-    QList<MountedVolume> mountedVolumes() const override { return volumes; }
-};
-
 class GarminUnitsTest : public testing::Test {
 protected:
     QTemporaryDir root;
-    FolderVolumes source;
+    test::FolderVolumes source;
 
     QString volume(const QString& name, const QString& deviceFilePath = {}, const QByteArray& xml = fixture())
     {

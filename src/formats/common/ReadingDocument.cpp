@@ -1,6 +1,7 @@
 #include "formats/common/ReadingDocument.h"
 
 #include "context/Product.h"
+#include "context/Settings.h"
 #include "context/WaypointOperations.h"
 #include "store/PackedTexts.h"
 
@@ -10,6 +11,26 @@ QString overflowMessage()
 {
     return QStringLiteral("OVERFLOW - there is currently a limit of 32767 Waypoints .. email ")
            + kProductContactAddress;
+}
+
+ReaderError duplicateNameError(const QString& name)
+{
+    constexpr int kDuplicateName = 4; // the number every reader gives this error
+    return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name"), name};
+}
+
+QString duplicateNameRefusal(const AppContext& app, const ReaderError& error)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = error.description + crLf
+                   + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set");
+    if (!app.unattended)
+        return text;
+    return text + crLf + crLf + QStringLiteral("The first duplicate name is \"") + error.duplicateName
+           + QStringLiteral("\". Files with duplicate names are read when AutoRename=True is set in "
+                            "the [Options] group of ")
+           + NativeSettingsStorage::location() + QStringLiteral(" (in the window: Tools|Options, \"")
+           + kAutoRenameCaption + QStringLiteral("\").");
 }
 
 bool StagedWaypoints::add(std::unique_ptr<WaypointRecord>& waypoint, int& renameCounter)

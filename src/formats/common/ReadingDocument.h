@@ -10,14 +10,23 @@ namespace wq {
 
 // What the readers share around a reading.
 
-// The most waypoints a document can hold.
-inline constexpr int kMaxWaypoints = 32767;
+// What a refused file without waypoints is told with.
+inline const QString kNoWaypointsRecognised = QStringLiteral("No Waypoints recognised-check file contents");
 
 // A numbered reader error and its description, as a reading ends with it.
 struct ReaderError {
     int code = 0;
     QString description;
+    // The name a reading stopped at because it was taken already.
+    QString duplicateName = {};
 };
+
+// The error a reading ends with when a name is taken and may not be renamed: number 4,
+// "Duplicate Waypoint name".
+ReaderError duplicateNameError(const QString& name);
+// What the readers show for it: the description and the hint, and without the window, where
+// the user cannot look at the file, the first duplicate and the setting that reads such files.
+QString duplicateNameRefusal(const AppContext& app, const ReaderError& error);
 
 // The message of a reading that reached kMaxWaypoints.
 QString overflowMessage();

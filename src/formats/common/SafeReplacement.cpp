@@ -27,16 +27,17 @@ QString renameFailureMessage(const QString& target, const FileError& error)
         + QStringLiteral("File left as ") + newFileName(target);
 }
 
-// A second name keeps the target in place until the new file replaces it. Where no link can be
-// made, the target is moved aside instead, and that move's failure is the one the user is told:
-// it names the real cause (a read-only folder, a folder in the way) rather than the link's.
+// A second name keeps the target in place until the new file replaces it with one rename, so the
+// name always holds a whole file. Where no link can be made (FAT, which every unit uses), a copy
+// does the same; its failure is the one the user is told, since it names the real cause (a
+// read-only folder, a folder in the way, a full disk) rather than the link's.
 FileResult keepAsBackup(const QString& target, FileSystem& fileSystem)
 {
     const QString backup = oldFileName(target);
     const FileResult linkFailure = fileSystem.hardLink(target, backup);
     if (!linkFailure || linkFailure->isMissingFile())
         return linkFailure;
-    return fileSystem.rename(target, backup);
+    return copyFile(target, backup, fileSystem);
 }
 
 } // namespace
@@ -81,13 +82,13 @@ bool FinishReplacement(const QString& target, UserInterface& ui, FileSystem& fil
 }
 
 ReplacementOutcome replaceWithNewFile(const QString& target, const WriteBody& writeBody,
-                                      UserInterface& ui, FileSystem& fileSystem)
+                                      UserInterface& ui, FileSystem& fileSystem, Backup backup)
 {
     if (FileResult failure = PrepareTemporary(target, fileSystem))
         return {ReplacementStep::PrepareTemporary, failure, newFileName(target)};
     if (FileResult failure = writeOutputFile(newFileName(target), writeBody, fileSystem))
         return {ReplacementStep::WriteTemporary, failure, target};
-    if (!BackupTarget(target, ui, fileSystem))
+    if (backup == Backup::Keep && !BackupTarget(target, ui, fileSystem))
         return {ReplacementStep::BackupTarget, std::nullopt, QString()};
     if (!FinishReplacement(target, ui, fileSystem))
         return {ReplacementStep::FinishReplacement, std::nullopt, QString()};

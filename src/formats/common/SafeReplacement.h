@@ -37,9 +37,14 @@ struct ReplacementOutcome {
     bool succeeded() const { return !failedStep.has_value(); }
 };
 
-// The whole replacement: prepare, write and force target + ".NEW" to the disk, back up, rename.
+// Whether the replaced file is kept as target + ".OLD"; a unit's folder is no place for backups.
+enum class Backup { Keep, None };
+
+// The whole replacement: prepare, write and force target + ".NEW" to the disk (removing it again
+// when that fails), back up, rename.
 ReplacementOutcome replaceWithNewFile(const QString& target, const WriteBody& writeBody,
-                                      UserInterface& ui, FileSystem& fileSystem);
+                                      UserInterface& ui, FileSystem& fileSystem,
+                                      Backup backup = Backup::Keep);
 
 // The writers' report of a failed write, naming the kind of file and path in double quotes.
 QString writeFailureMessage(const QString& path, const FileError& error,

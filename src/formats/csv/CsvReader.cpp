@@ -33,7 +33,8 @@ enum ErrorCode : int {
     kMissingInformation = 3,
     kDuplicateName = 4,
     kFileFailure = 6,
-    // The file is empty or cannot be read; its message says everything.
+    // The file is empty, cannot be read or has columns this reader does not know; its message
+    // says everything.
     kUnreadableFile = 7,
 };
 
@@ -116,6 +117,60 @@ QString missingInformationText(const RowTexts& row)
            + QStringLiteral("Longitude=") + quoted(row[kLongitude]);
 }
 
+// Where a row's texts are, by RowText; -1 for a text the file has no column for.
+using Columns = std::array<qsizetype, 4>;
+constexpr Columns kGarminColumns{0, 1, 2, 3};
+
+// A first row that names its columns, as spreadsheets and other programs write one, in any
+// letter case: the column of each text. Empty unless it names a longitude, latitude and name.
+std::optional<Columns> namedColumns(const QStringList& row)
+{
+    static const std::array<QStringList, 4> spellings{
+        QStringList{"longitude", "lon", "lng", "long"},
+        QStringList{"latitude", "lat"},
+        QStringList{"name", "title"},
+        QStringList{"description", "desc", "comment", "comments", "cmt", "notes"},
+    };
+    Columns columns{-1, -1, -1, -1};
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QString cell = row[i].trimmed().toLower();
+        for (std::size_t text = 0; text < columns.size(); ++text) {
+            if (columns[text] < 0 && spellings[text].contains(cell))
+                columns[text] = i;
+        }
+    }
+    if (columns[kLongitude] < 0 || columns[kLatitude] < 0 || columns[kName] < 0)
+        return std::nullopt;
+    return columns;
+}
+
+// The row's fields in those columns, as a row of the Garmin layout holds them: the fields up to
+// the first column the row lacks.
+void pickColumns(const QStringList& row, const Columns& columns, CsvLeadingFields& fields)
+{
+    fields.text.clear();
+    fields.count = 0;
+    for (qsizetype column : columns) {
+        if (column < 0 || column >= row.size())
+            break;
+        const QString& field = row[column];
+        fields.text.append(reinterpret_cast<const char16_t*>(field.constData()), std::size_t(field.size()));
+        fields.ends[std::size_t(fields.count++)] = qsizetype(fields.text.size());
+    }
+}
+
+QString unknownFirstRowText(const QStringList& row)
+{
+    constexpr qsizetype kShown = 200;
+    const QString text = row.join(QLatin1Char(','));
+    return QStringLiteral("Its first row is neither a waypoint (longitude, latitude, name) nor a row "
+                          "of column names this program knows:")
+           + kLineBreak + (text.size() > kShown ? text.first(kShown) + QStringLiteral("...") : text)
+           + kLineBreak
+           + QStringLiteral("Name the columns Longitude, Latitude, Name and Description in that row, "
+                            "or remove it.");
+}
+
 // One pass over the file, adding a waypoint per usable row.
 class CsvParse {
 public:
@@ -146,22 +201,58 @@ private:
     ReadOutcome readRows(QFile& file, CsvEncoding encoding)
     {
         CsvRowReader rows(file, encoding);
-        CsvLeadingFields fields;
-        bool firstRow = true;
-        bool sawNameColumn = false;
-        // Each row's record memory is asked for before the row is split, which gives it time to
-        // reach the cache.
-        for (records_.prepare(); rows.readRow(fields); records_.prepare()) {
-            sawNameColumn = sawNameColumn || fields.count >= 3;
-            if (ReadOutcome failure = readRow(fields, firstRow))
+        QStringList firstRow;
+        if (rows.readRow(firstRow)) {
+            if (ReadOutcome failure = readFrom(firstRow, rows))
                 return failure;
-            firstRow = false;
         }
         if (rows.failed())
             return unreadable(file.errorString());
-        if (!sawNameColumn)
+        if (!sawNameColumn_)
             return tooFewColumns();
         return std::nullopt;
+    }
+
+    // A first row that names its columns says where the texts are in the rows after it; any
+    // other first row is read as the Garmin layout, unless it names columns this reader does not
+    // know, which would make garbage of every row.
+    ReadOutcome readFrom(const QStringList& firstRow, CsvRowReader& rows)
+    {
+        CsvLeadingFields fields;
+        if (const std::optional<Columns> named = namedColumns(firstRow)) {
+            sawNameColumn_ = true;
+            QStringList row;
+            while (rows.readRow(row)) {
+                pickColumns(row, *named, fields);
+                if (ReadOutcome failure = readRow(fields, false))
+                    return failure;
+            }
+            return std::nullopt;
+        }
+        pickColumns(firstRow, kGarminColumns, fields);
+        if (namesUnknownColumns(fields))
+            return unreadable(unknownFirstRowText(firstRow));
+        bool firstRowOfFile = true;
+        do {
+            sawNameColumn_ = sawNameColumn_ || fields.count >= 3;
+            if (ReadOutcome failure = readRow(fields, firstRowOfFile))
+                return failure;
+            firstRowOfFile = false;
+            // The next row's record memory is asked for before the row is split, which gives it
+            // time to reach the cache.
+            records_.prepare();
+        } while (rows.readRow(fields));
+        return std::nullopt;
+    }
+
+    // A row with a name column whose coordinates are words rather than numbers or blanks.
+    bool namesUnknownColumns(const CsvLeadingFields& fields) const
+    {
+        const auto isWord = [this](QStringView field) {
+            field = trimmedView(field);
+            return !field.isEmpty() && !coordinate(field).isNumber;
+        };
+        return fields.count >= 3 && (isWord(fields.field(kLongitude)) || isWord(fields.field(kLatitude)));
     }
 
     // The coordinate in a field, formatted from the text, which gives the digits of the value
@@ -298,7 +389,7 @@ private:
             record, app_.duplicatePolicy(), app_.renameCounters.csv,
             [this](const QString& name) { return app_.store.contains(name); });
         if (!nameFree)
-            return ReaderError{kDuplicateName, QStringLiteral("Duplicate Waypoint name")};
+            return duplicateNameError(record.Name);
         app_.store.append(std::move(record));
         return std::nullopt;
     }
@@ -347,6 +438,7 @@ private:
     RecordMemory records_;
     TextBlocks texts_;
     CountedText progressText_{u"Total Waypoints: "};
+    bool sawNameColumn_ = false;
 };
 
 void report(AppContext& app, const QString& text)
@@ -376,8 +468,7 @@ bool OpenCSV(AppContext& app)
         settleAfterFailure(app, true);
         break;
     case kDuplicateName:
-        report(app, failure->description + kLineBreak
-                        + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+        report(app, duplicateNameRefusal(app, *failure));
         settleAfterFailure(app, false);
         break;
     case kFileFailure:

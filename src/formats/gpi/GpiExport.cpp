@@ -156,20 +156,19 @@ std::optional<GpiOutput> buildGpiOutput(AppContext& app, const GpiExportChoices&
     return buildGpiOutput(app, std::move(draft), choices.codePage, path);
 }
 
-bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output, bool removePartial)
+bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output, Backup backup)
 {
     ReplacementOutcome outcome;
     FileResult folderFailure;
     {
         BusyCursor busy(app.ui);
         outcome = replaceWithNewFile(
-            path, [&output](OutputFile& file) { file.write(output.bytes); }, app.ui, *app.fileSystem);
+            path, [&output](OutputFile& file) { file.write(output.bytes); }, app.ui, *app.fileSystem,
+            backup);
         if (outcome.succeeded())
             folderFailure = app.fileSystem->syncFolder(QFileInfo(path).absolutePath());
     }
     if (outcome.error) {
-        if (removePartial && outcome.failedStep == ReplacementStep::WriteTemporary)
-            app.fileSystem->remove(newFileName(path));
         app.ui.message(MessageIcon::None, writeFailureMessage(outcome.messagePath, *outcome.error, kKind));
         return false;
     }
@@ -240,7 +239,7 @@ void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog
     if (refusedAsOpenDocument(app, path, QStringLiteral("Export as Garmin POI...")) || !mayExportTo(app, path))
         return;
     const std::optional<GpiOutput> output = buildGpiOutput(app, *choices, path);
-    if (output && putGpiFile(app, path, *output, false))
+    if (output && putGpiFile(app, path, *output))
         app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
 }
 

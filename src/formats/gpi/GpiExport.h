@@ -1,6 +1,7 @@
 #pragma once
 
 #include "context/AppContext.h"
+#include "formats/common/SafeReplacement.h"
 #include "formats/gpi/GpiExportChoices.h"
 #include "formats/gpi/GpiWriter.h"
 
@@ -42,10 +43,11 @@ std::optional<GpiOutput> buildGpiOutput(AppContext& app, GpiDraft draft, std::op
 std::optional<GpiOutput> buildGpiOutput(AppContext& app, const GpiExportChoices& choices,
                                         const QString& path);
 
-// Writes the file through path + ".NEW", keeping the previous file as path + ".OLD", and forces
-// it and its folder's entries to the disk. Reports failures; with removePartial a half-written
-// ".NEW" file is removed again. Gives true when the file is in place.
-bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output, bool removePartial);
+// Writes the file through path + ".NEW", keeping the previous file as path + ".OLD" when asked
+// to, and forces it and its folder's entries to the disk. Reports failures. Gives true when the
+// file is in place.
+bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output,
+                Backup backup = Backup::Keep);
 
 // "12 POIs written to PATH" ("12 POIs in 3 categories written to PATH" for several), with a
 // caution when the texts needed UTF-8.

@@ -4,6 +4,7 @@
 #include "formats/gpi/GpiFormat.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 
 namespace wq {
@@ -34,15 +35,16 @@ struct Span {
 
 class Parser {
 public:
-    explicit Parser(QByteArrayView bytes) : data_(bytes) {}
+    Parser(QByteArrayView bytes, int maxPois) : data_(bytes), maxPois_(std::max(maxPois, 0)) {}
 
     GpiParseResult run()
     {
         GpiParseResult result;
-        if (readFile())
+        if (readFile() || overflowed_)
             result.pois = std::move(pois_);
         else
             result.problem = problem_;
+        result.overflowed = overflowed_;
         result.codePage = codePage_ ? codePage_->number() : 0;
         return result;
     }
@@ -202,6 +204,11 @@ private:
 
     bool waypoint(const Record& w)
     {
+        // Stopping here ends the reading as a failure would, only without a problem.
+        if (pois_.size() >= std::size_t(maxPois_)) {
+            overflowed_ = true;
+            return false;
+        }
         Span main{w.mainBegin, w.mainEnd};
         if (main.left() < 10)
             return sizesWrong(w.start);
@@ -335,16 +342,18 @@ private:
     }
 
     QByteArrayView data_;
+    const int maxPois_;
     std::optional<GpiCodePage> codePage_;
     std::vector<GpiPoi> pois_;
+    bool overflowed_ = false;
     QString problem_;
 };
 
 } // namespace
 
-GpiParseResult parseGpi(QByteArrayView bytes)
+GpiParseResult parseGpi(QByteArrayView bytes, int maxPois)
 {
-    return Parser(bytes).run();
+    return Parser(bytes, maxPois).run();
 }
 
 } // namespace wq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/gpi/GpiPoi.h"
+#include "store/WaypointStore.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -15,6 +16,8 @@ struct GpiParseResult {
     quint16 codePage = 0;
     // Why the file cannot be read, as a sentence; empty when it was read.
     QString problem;
+    // The file holds more points than were asked for; the first of them were read.
+    bool overflowed = false;
 
     bool succeeded() const { return problem.isEmpty(); }
 };
@@ -23,7 +26,8 @@ struct GpiParseResult {
 // reads, texts in several languages (English when present, else the first), areas nested in
 // areas, and records of unknown kinds skipped by their size. Any size that does not fit its
 // place, a file cut short or without its end record, and an encrypted or obfuscated file give a
-// problem and no points at all.
-GpiParseResult parseGpi(QByteArrayView bytes);
+// problem and no points at all. Reading stops at the point after the first maxPois, so that a
+// file claiming more points than a document holds costs no more memory than that.
+GpiParseResult parseGpi(QByteArrayView bytes, int maxPois = kMaxWaypoints);
 
 } // namespace wq

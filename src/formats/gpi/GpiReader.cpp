@@ -8,6 +8,7 @@
 #include "text/NumberText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <memory>
 #include <optional>
 
@@ -62,12 +63,14 @@ public:
     {
     }
 
-    void stageAll(const std::vector<GpiPoi>& pois)
+    void stageAll(const GpiParseResult& parsed)
     {
-        for (const GpiPoi& poi : pois) {
+        for (const GpiPoi& poi : parsed.pois) {
             if (!stage(waypointOf(poi)))
                 return;
         }
+        if (parsed.overflowed)
+            fail(kOverflow, QStringLiteral("Overflow"));
     }
 
     void apply()
@@ -94,7 +97,8 @@ private:
         r.Latitude = formatCoordinate(gpi::degreesOf(poi.latitude), point);
         r.Longitude = formatCoordinate(gpi::degreesOf(poi.longitude), point);
         r.Name = poi.name.trimmed();
-        takeSpeedFromName(r);
+        if (poi.hasAlert())
+            takeSpeedFromName(r);
         r.Name = markNumericName(r.Name, point);
         r.Description = descriptionOf(poi);
         r.StreetAddress1 = poi.street;
@@ -117,16 +121,31 @@ private:
         return r;
     }
 
-    // The longer text when there is one. A comment that only repeats the name, as GPSBabel
-    // writes for a point without one, is none.
+    // Both texts, as the GPX reader keeps a comment and a description: the comment, then the
+    // description after a blank. A comment that is the description's first line (as this
+    // program writes it) or only repeats the name (as GPSBabel writes for a point without one)
+    // adds nothing.
     static QString descriptionOf(const GpiPoi& poi)
     {
-        const QString text = (poi.description.isEmpty() ? poi.comment : poi.description).trimmed();
-        return text == poi.name.trimmed() ? QString() : text.left(kMaxDescriptionLength);
+        const QString name = poi.name.trimmed();
+        const auto text = [&name](const QString& field) {
+            const QString trimmed = field.trimmed().left(kMaxDescriptionLength);
+            return trimmed == name ? QString() : trimmed;
+        };
+        const QString comment = text(poi.comment);
+        const QString description = text(poi.description);
+        if (description.isEmpty())
+            return comment;
+        static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+        if (comment.isEmpty() || comment == description.section(lineBreak, 0, 0).trimmed())
+            return description;
+        return comment + QLatin1Char(' ') + description;
     }
 
-    // "Camera@50" is the point "Camera" with a speed of 50, as in the other formats; an alert of
-    // the point's own gives the speed instead.
+    // POI Loader and GPSBabel make a point named "Camera@50" an alert and keep the name: the
+    // point is "Camera", with the speed of its alert (or of its name, as the other formats read
+    // it, when the alert has none). Only a point with an alert is read so; "Gate@12" without
+    // one is a gate of that name.
     void takeSpeedFromName(WaypointRecord& r) const
     {
         const qsizetype at = r.Name.lastIndexOf(u'@');
@@ -142,16 +161,16 @@ private:
     bool stage(WaypointRecord record)
     {
         const int count = countBefore_ + staged_.count();
-        if (count >= kMaxWaypoints)
-            return fail(kOverflow, QStringLiteral("Overflow"));
         auto waypoint = std::make_unique<WaypointRecord>(std::move(record));
         const bool added = !merging_ && staged_.append(waypoint) == WaypointStore::Result::Done;
         if (!added) {
             const bool nameFree =
                 resolveDuplicateName(*waypoint, app_.duplicatePolicy(), renameCounter_,
                                      [this](const QString& name) { return isTaken(name); });
-            if (!nameFree)
-                return fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
+            if (!nameFree) {
+                failure_ = duplicateNameError(waypoint->Name);
+                return false;
+            }
             staged_.append(waypoint);
         }
         if ((count + 1) % 10 == 0)
@@ -189,9 +208,7 @@ void actOnFailure(AppContext& app, const ReaderError& failure)
             BuildTree(app, false);
         return;
     }
-    app.ui.message(MessageIcon::Critical,
-                   failure.description + kLineBreak
-                       + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+    app.ui.message(MessageIcon::Critical, duplicateNameRefusal(app, failure));
     settleAfterFailure(app, false);
 }
 
@@ -202,8 +219,10 @@ bool OpenGPI(AppContext& app)
     const std::optional<QByteArray> bytes = wholeFile(app);
     if (!bytes)
         return false;
-    const GpiParseResult parsed = parseGpi(*bytes);
-    if (!parsed.succeeded() || parsed.pois.empty()) {
+    // The parser stops where the document is full, however many points the file claims.
+    const int room = kMaxWaypoints - (app.document.Merging ? int(app.store.count()) : 0);
+    const GpiParseResult parsed = parseGpi(*bytes, room);
+    if (!parsed.succeeded() || (parsed.pois.empty() && !parsed.overflowed)) {
         const QString reason = parsed.succeeded()
                                    ? QStringLiteral("There are no points of interest in it.")
                                    : parsed.problem;
@@ -215,7 +234,7 @@ bool OpenGPI(AppContext& app)
         setReadingControlsEnabled(app.view, false);
     }
     PoiStaging staging(app);
-    staging.stageAll(parsed.pois);
+    staging.stageAll(parsed);
     staging.apply();
     if (const std::optional<ReaderError>& failure = staging.failure()) {
         actOnFailure(app, *failure);

@@ -494,8 +494,10 @@ private:
         if (waypointCount() == kMaxWaypoints)
             return fail(kOverflowError, QStringLiteral("Overflow"));
         auto waypoint = std::make_unique<WaypointRecord>(std::exchange(pending_, blank_));
-        if (!reading_.waypoints.add(waypoint, reading_.renameCounter))
-            return fail(kDuplicateNameError, QStringLiteral("Duplicate Waypoint name"));
+        if (!reading_.waypoints.add(waypoint, reading_.renameCounter)) {
+            reading_.error = duplicateNameError(waypoint->Name);
+            return false;
+        }
         reportProgress();
         return true;
     }
@@ -554,15 +556,13 @@ void reportReaderError(AppContext& app, const ReaderError& error)
     case kDuplicateNameError:
         // The duplicate rule closes the document before the reading stops.
         forgetFile(doc);
-        app.ui.message(MessageIcon::Critical,
-                       error.description + kCrLf
-                           + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+        app.ui.message(MessageIcon::Critical, duplicateNameRefusal(app, error));
         closeUnlessMerging(app);
         break;
     case kNothingReadError:
         app.ui.message(MessageIcon::Critical,
                        error.description + kCrLf
-                           + QStringLiteral("No Waypoints recognised-check file contents"));
+                           + kNoWaypointsRecognised);
         closeUnlessMerging(app);
         break;
     case kOverflowError:

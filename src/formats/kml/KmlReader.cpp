@@ -196,7 +196,7 @@ private:
         record.Name = markNumericName(std::move(record.Name), app_.decimalSymbol);
         auto placemark = std::make_unique<WaypointRecord>(std::move(record));
         if (!staged_.add(placemark, renameCounter_)) {
-            fail(kDuplicateName, QStringLiteral("Duplicate Waypoint name"));
+            failure_ = duplicateNameError(placemark->Name);
             return;
         }
         const int count = countBefore + 1;
@@ -243,9 +243,7 @@ void actOnFailure(AppContext& app, const ReaderError& failure)
         settleAfterFailure(app, true);
         break;
     case kDuplicateName:
-        app.ui.message(MessageIcon::Critical,
-                       failure.description + kLineBreak
-                           + QStringLiteral("Try re-running with the 'Auto-rename duplicates' option set"));
+        app.ui.message(MessageIcon::Critical, duplicateNameRefusal(app, failure));
         settleAfterFailure(app, false);
         break;
     case kOverflow:

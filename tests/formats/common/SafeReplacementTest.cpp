@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -126,16 +127,16 @@ TEST_F(SafeReplacementTest, StaleNewFileThatCannotBeRemovedStopsBeforeWriting)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Not even part of the new file is left behind.
 TEST_F(SafeReplacementTest, FailedWriteLeavesTargetUntouchedAndNamesIt)
 {
     const struct {
         FileOperation operation;
         int number;
-        QByteArray leftInNewFile;
     } cases[] = {
-        {FileOperation::Open, EACCES, "<missing>"},
-        {FileOperation::Write, ENOSPC, "first"},   // the disk fills up midway
-        {FileOperation::Close, EIO, "first part, second part"},
+        {FileOperation::Open, EACCES},
+        {FileOperation::Write, ENOSPC}, // the disk fills up midway
+        {FileOperation::Close, EIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -157,7 +158,7 @@ TEST_F(SafeReplacementTest, FailedWriteLeavesTargetUntouchedAndNamesIt)
         EXPECT_EQ(outcome.error, FileError::fromNumber(c.number));
         EXPECT_EQ(outcome.messagePath, target);
         EXPECT_EQ(contentOf(target), "old");
-        EXPECT_EQ(contentOf(newFile), c.leftInNewFile);
+        EXPECT_EQ(contentOf(newFile), "<missing>");
         EXPECT_FALSE(QFile::exists(oldFile));
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -189,11 +190,9 @@ TEST_F(SafeReplacementTest, CancelledBackupQuestionLeavesTargetAndNewFile)
 TEST_F(SafeReplacementTest, ReadOnlyFolderAsksThenLeavesTheNewFile)
 {
     writeFile(target, "old");
-    writeFile(oldFile, "older");
     if (!test::readOnlyFoldersRefuseWrites()) {
-        fileSystem.failOn(FileOperation::Remove, oldFile, EACCES);
-        fileSystem.failOn(FileOperation::HardLink, oldFile, EEXIST);
-        fileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
+        fileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
+        fileSystem.failOn(FileOperation::Open, oldFile, EACCES);
         fileSystem.failOn(FileOperation::Rename, target, EACCES);
     }
     ui.answers = {Answer::Ok};
@@ -216,11 +215,12 @@ TEST_F(SafeReplacementTest, ReadOnlyFolderAsksThenLeavesTheNewFile)
                    renameFailure(errorLines)}}));
     EXPECT_EQ(contentOf(target), "old");
     EXPECT_EQ(contentOf(newFile), "new");
-    EXPECT_EQ(contentOf(oldFile), "older");
+    EXPECT_EQ(contentOf(oldFile), "<missing>");
 }
 
-// Where no second name can be made, the target is moved aside as before.
-TEST_F(SafeReplacementTest, WithoutHardLinksTheTargetIsMovedToOld)
+// Where no second name can be made (FAT), the backup is a copy and the target stays in place
+// until the new file replaces it.
+TEST_F(SafeReplacementTest, WithoutHardLinksTheBackupIsACopy)
 {
     for (int number : {EPERM, EXDEV, EOPNOTSUPP, EMLINK}) {
         SCOPED_TRACE(number);
@@ -234,18 +234,22 @@ TEST_F(SafeReplacementTest, WithoutHardLinksTheTargetIsMovedToOld)
 
         EXPECT_EQ(contentOf(target), "new");
         EXPECT_EQ(contentOf(oldFile), "old");
-        EXPECT_EQ(noLinks.log.back(), std::make_pair(FileOperation::Rename, target));
+        const std::vector<std::pair<FileOperation, QString>> lastSteps = {
+            {FileOperation::HardLink, oldFile}, {FileOperation::Open, oldFile}, {FileOperation::Rename, target}};
+        EXPECT_TRUE(std::equal(lastSteps.rbegin(), lastSteps.rend(), noLinks.log.rbegin()));
     }
     EXPECT_TRUE(ui.messages.empty());
 
+    // The disk fills up while copying: no part of a backup is left, and the user is asked.
     fileSystem.failOn(FileOperation::HardLink, oldFile, EXDEV);
-    fileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
+    fileSystem.failOn(FileOperation::Write, oldFile, ENOSPC, 1);
     ui.answers = {Answer::Cancel};
     save("newer");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
-              backupQuestion("The error number was 13\r\nError: Permission denied"));
+              backupQuestion("The error number was 28\r\nError: No space left on device"));
     EXPECT_EQ(contentOf(target), "new");
+    EXPECT_EQ(contentOf(oldFile), "<missing>");
 }
 
 TEST_F(SafeReplacementTest, TargetNameAlwaysHoldsACompleteFile)

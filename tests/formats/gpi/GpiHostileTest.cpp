@@ -83,7 +83,7 @@ TEST_F(GpiHostileTest, TheWellFormedFileIsRead)
 {
     app.document.FileName = write("good.gpi", wellFormed());
     ASSERT_TRUE(OpenGPI(app));
-    EXPECT_EQ(at(1).Description, "Longer");
+    EXPECT_EQ(at(1).Description, "Comment Longer");
     EXPECT_EQ(at(1).StreetAddress1, "Street");
     EXPECT_EQ(at(1).Email, "a@b.c");
 }

@@ -111,7 +111,7 @@ protected:
         choices.category = "Peer";
         choices.speedUnit = SpeedUnit::KilometresPerHour;
         const std::optional<GpiOutput> output = buildGpiOutput(app, choices, path);
-        EXPECT_TRUE(output && putGpiFile(app, path, *output, false)) << name.toStdString();
+        EXPECT_TRUE(output && putGpiFile(app, path, *output)) << name.toStdString();
         return path;
     }
 
@@ -264,9 +264,13 @@ TEST_F(GpiPeerTest, WeReadWhatGpsbabelWrites)
         app.store.clear();
         app.document.FileName = gpi;
         ASSERT_TRUE(OpenGPI(app));
+        // Without alerts GPSBabel keeps a speed in the name only: the file has no alert for it.
+        const bool alerts = c.options.contains("alerts");
         for (const WaypointRecord& expected : sample) {
-            const WaypointRecord* read = app.store.find(expected.Name);
-            ASSERT_NE(read, nullptr) << expected.Name.toStdString();
+            const bool speedInName = !alerts && number(expected.Speed) != 0;
+            const QString name = speedInName ? expected.Name + "@" + variantText(expected.Speed) : expected.Name;
+            const WaypointRecord* read = app.store.find(name);
+            ASSERT_NE(read, nullptr) << name.toStdString();
             EXPECT_NEAR(number(read->Latitude), number(expected.Latitude), 1e-5);
             EXPECT_NEAR(number(read->Longitude), number(expected.Longitude), 1e-5);
             EXPECT_EQ(read->Description, expected.Description);
@@ -275,9 +279,9 @@ TEST_F(GpiPeerTest, WeReadWhatGpsbabelWrites)
             EXPECT_EQ(read->PostalCode, expected.PostalCode);
             // GPSBabel keeps the e-mail address of a Garmin GPX file as the phone number.
             EXPECT_EQ(read->Phone, expected.Phone.isEmpty() ? expected.Email : expected.Phone);
-            if (c.options.contains("alerts"))
+            if (alerts)
                 EXPECT_EQ(number(read->Proximity), number(expected.Proximity));
-            EXPECT_EQ(number(read->Speed), number(expected.Speed));
+            EXPECT_EQ(number(read->Speed), speedInName ? 0 : number(expected.Speed));
         }
     }
 }

@@ -62,7 +62,7 @@ QString exportFrom(AppContext& app, const QString& path, GpiExportChoices choice
     if (choices.category.isEmpty())
         choices.category = "Test";
     const std::optional<GpiOutput> output = buildGpiOutput(app, choices, path);
-    EXPECT_TRUE(output && putGpiFile(app, path, *output, false));
+    EXPECT_TRUE(output && putGpiFile(app, path, *output));
     return path;
 }
 

@@ -51,8 +51,8 @@ TEST_F(GpxWriterFaultTest, WriterReportsFailuresOfTheNewFileAndKeepsTheTarget)
         {"stale .NEW cannot be checked", FileOperation::Exists, false, EIO, 0, true, false},
         {"stale .NEW cannot be removed", FileOperation::Remove, true, EACCES, 0, true, true},
         {".NEW cannot be created", FileOperation::Open, false, EACCES, 0, false, false},
-        {"disk fills up midway", FileOperation::Write, false, ENOSPC, 5000, false, true},
-        {"forcing to disk fails", FileOperation::Close, false, EIO, 0, false, true},
+        {"disk fills up midway", FileOperation::Write, false, ENOSPC, 5000, false, false},
+        {"forcing to disk fails", FileOperation::Close, false, EIO, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,19 +74,10 @@ TEST_F(GpxWriterFaultTest, WriterReportsFailuresOfTheNewFileAndKeepsTheTarget)
     }
 }
 
-TEST_F(GpxWriterFaultTest, WriteFailingMidwayLeavesThePartOnDisk)
-{
-    fileSystem.failOn(FileOperation::Write, newFile, ENOSPC, 5000);
-
-    EXPECT_FALSE(WriteGPX(app));
-
-    EXPECT_EQ(contentOf(newFile).size(), 5000);
-}
-
 TEST_F(GpxWriterFaultTest, CancelledBackupEndsWithoutSuccessMessage)
 {
     fileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
-    fileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
+    fileSystem.failOn(FileOperation::Open, oldFile, EACCES);
     ui.answers = {Answer::Cancel};
 
     EXPECT_FALSE(WriteGPX(app));

@@ -300,7 +300,7 @@ TEST_F(KmlWriterCommandsTest, DeclinedBackupAndFailedRenameAreNotReportedAsWritt
 {
     writeFile(target, "old");
     faultyFileSystem.failOn(FileOperation::HardLink, oldFile, EACCES);
-    faultyFileSystem.failOn(FileOperation::Rename, oldFile, EACCES);
+    faultyFileSystem.failOn(FileOperation::Open, oldFile, EACCES);
     ui.answers = {Answer::Cancel};
     EXPECT_FALSE(WriteKML(app, target, false));
     ASSERT_EQ(ui.messages.size(), 1u);

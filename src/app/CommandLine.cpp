@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/FileCommands.h"
+#include "app/Startup.h"
 #include "context/AppContext.h"
+#include "context/DecimalSymbol.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
 
@@ -103,6 +105,15 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine)
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
     app.view.noteRecentFile(app.document.FileName);
+}
+
+int runUnattended(UserInterface& ui, const SettingsStorage& storage, const CommandLine& commandLine)
+{
+    HeadlessDocumentView view;
+    AppContext app{ui, view};
+    prepareRun(app, storage, LocaleDecimalSymbol());
+    handleCommandLine(app, commandLine);
+    return kExitRefused;
 }
 
 } // namespace wq

@@ -7,6 +7,8 @@
 namespace wq {
 
 struct AppContext;
+class SettingsStorage;
+class UserInterface;
 
 enum class CommandLineMode { None, Edit, Reformat, Unformat, Gpi, Help, Version, UnknownOption };
 
@@ -53,5 +55,9 @@ CommandLine parseCommandLine(const QStringList& arguments);
 // Opens the named file for editing, or rewrites it (or writes it as a .gpi file beside it)
 // unattended and ends the program. Ends the program too when the file cannot be opened.
 void handleCommandLine(AppContext& app, const CommandLine& commandLine);
+
+// An unattended mode without the window: the start-up steps with the stored settings, then the
+// mode, which ends the program through `ui` with its exit status.
+int runUnattended(UserInterface& ui, const SettingsStorage& storage, const CommandLine& commandLine);
 
 } // namespace wq

@@ -39,58 +39,26 @@
 
 namespace wq {
 
-// The window's questions and dialogs go to the user interface it was given, except that a file
-// dropped on the window answers the next open dialog, so the drop runs File|Open unchanged.
-class MainWindow::DialogAnswers : public UserInterface {
+// The window's questions and dialogs go to the user interface it was given, each file dialog in
+// the folder last used for its kind, except that a file dropped on the window answers the next
+// open dialog, so the drop runs File|Open unchanged.
+class MainWindow::DialogAnswers : public FolderRememberingInterface {
 public:
-    DialogAnswers(UserInterface& ui, SettingsStorage& folders) : ui_(ui), folders_(folders) {}
+    using FolderRememberingInterface::FolderRememberingInterface;
 
     void answerNextOpenDialog(const QString& path) { pendingOpen_ = path; }
     void forgetPendingAnswer() { pendingOpen_.reset(); }
 
-    Answer showMessage(const Message& message) override { return ui_.showMessage(message); }
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override
-    {
-        return ui_.inputBox(prompt, title, defaultText);
-    }
     std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) override
     {
         if (pendingOpen_) {
             const QString path = *std::exchange(pendingOpen_, std::nullopt);
             return OpenDialogResult{path, false};
         }
-        const std::optional<OpenDialogResult> chosen = ui_.askOpenFile(inRememberedFolder(request));
-        if (chosen)
-            rememberFolder(folders_, request.kind, chosen->path);
-        return chosen;
+        return FolderRememberingInterface::askOpenFile(request);
     }
-    std::optional<QString> askSaveFile(const SaveDialogRequest& request) override
-    {
-        const std::optional<QString> chosen = ui_.askSaveFile(inRememberedFolder(request));
-        if (chosen)
-            rememberFolder(folders_, request.kind, *chosen);
-        return chosen;
-    }
-    void beep() override { ui_.beep(); }
-    void processEvents() override { ui_.processEvents(); }
-    void pushBusyCursor() override { ui_.pushBusyCursor(); }
-    void popBusyCursor() override { ui_.popBusyCursor(); }
-
-protected:
-    void exitProcess(int exitCode) override { ui_.endProgram(exitCode); }
 
 private:
-    template <typename Request>
-    Request inRememberedFolder(Request request) const
-    {
-        if (request.initialDirectory.isEmpty())
-            request.initialDirectory = startFolder(folders_, request.kind);
-        return request;
-    }
-
-    UserInterface& ui_;
-    SettingsStorage& folders_;
     std::optional<QString> pendingOpen_;
 };
 
@@ -296,12 +264,8 @@ void MainWindow::openRecentFile(const QString& path)
         app_.ui.beep();
         return;
     }
-    if (!QFileInfo::exists(path)) {
-        removeRecentFile(storage_, path);
+    if (!recentFileStillExists(app_.ui, storage_, path)) {
         refreshRecentFiles();
-        app_.ui.message(MessageIcon::Warning,
-                        QStringLiteral("The file\r\n") + path
-                            + QStringLiteral("\r\nno longer exists. It is taken off the Recent Files list."));
         return;
     }
     openFile(path);

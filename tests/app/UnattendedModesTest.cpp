@@ -1,15 +1,37 @@
+#include "app/CommandLine.h"
+#include "app/TerminalUserInterface.h"
+#include "context/Settings.h"
+#include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
-// Runs the built program the way a desktop's Reformat or Unformat action would, without a display.
-class UnattendedModesTest : public testing::Test {
+using wq::test::contentOf;
+using Options = std::vector<std::pair<QString, QString>>;
+
+// The last words of a run that wrote its file.
+QString gpxWrittenText(int waypoints, const QString& path)
+{
+    return QStringLiteral("%1 waypoint%2 written to %3").arg(waypoints).arg(waypoints == 1 ? "" : "s", path);
+}
+
+QString gpiWrittenText(int points, const QString& path)
+{
+    return QStringLiteral("%1 POI%2 written to %3").arg(points).arg(points == 1 ? "" : "s", path);
+}
+
+// A folder for the files and the settings of the runs, as a desktop's Reformat or Unformat
+// action would start them without a display.
+class UnattendedRunTest : public testing::Test {
 protected:
     QTemporaryDir home;
     QProcess program;
@@ -17,27 +39,19 @@ protected:
 
     void SetUp() override
     {
-        if (QString(WAYQUILL_BINARY).isEmpty())
-            GTEST_SKIP() << "built without the program";
         QDir(home.path()).mkpath("config/Wayquill");
         QDir(home.path()).mkpath("tmp");
     }
 
-    void setOptions(const QByteArray& lines)
-    {
-        wq::test::writeFile(home.filePath("config/Wayquill/Wayquill Editor.conf"),
-                            "[Options]\n" + lines);
-    }
-
-    void setTargetDevice(int code) { setOptions(QStringLiteral("TargetDevice=%1\n").arg(code).toLatin1()); }
+    QString settingsFile() const { return home.filePath("config/Wayquill/Wayquill Editor.conf"); }
 
     QString writeFile(const QString& name, const QByteArray& content)
     {
         return wq::test::writeFile(home.filePath(name), content);
     }
 
-    // Without a display, unless `display` names one.
-    int run(const QStringList& arguments, const QString& display = {})
+    // The built program, without a display unless `display` names one.
+    int runProgram(const QStringList& arguments, const QString& display = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
@@ -55,7 +69,82 @@ protected:
     }
 };
 
-using wq::test::contentOf;
+// The terminal's interface, writing into a file and ending the run instead of the process.
+class CapturedTerminal : public wq::TerminalUserInterface {
+public:
+    explicit CapturedTerminal(std::FILE* out) : TerminalUserInterface(out) {}
+
+protected:
+    void exitProcess(int exitCode) override { throw wq::test::ProgramEnded{exitCode}; }
+};
+
+// How a mode runs: as the built program, or in this process through the program's own entry
+// for the modes, with the terminal's interface and settings in memory, so that the build
+// without the program (under the sanitizers) runs the modes too.
+enum class Run { Program, InProcess };
+
+class UnattendedModesTest : public UnattendedRunTest, public testing::WithParamInterface<Run> {
+protected:
+    wq::MemorySettingsStorage storage;
+
+    void SetUp() override
+    {
+        UnattendedRunTest::SetUp();
+        if (GetParam() == Run::Program && QString(WAYQUILL_BINARY).isEmpty())
+            GTEST_SKIP() << "built without the program";
+    }
+
+    void setOptions(const Options& options)
+    {
+        storage = wq::MemorySettingsStorage();
+        QByteArray lines = "[Options]\n";
+        for (const auto& [key, value] : options) {
+            storage.write(wq::kOptionsSection, key, value);
+            lines += (key + '=' + value + '\n').toUtf8();
+        }
+        wq::test::writeFile(settingsFile(), lines);
+    }
+
+    std::optional<QString> storedOption(const QString& key) const
+    {
+        if (GetParam() == Run::InProcess)
+            return storage.read(wq::kOptionsSection, key);
+        const QVariant value = QSettings(settingsFile(), QSettings::IniFormat).value(wq::kOptionsSection + '/' + key);
+        return value.isValid() ? std::optional(value.toString()) : std::nullopt;
+    }
+
+    int run(const QStringList& arguments)
+    {
+        return GetParam() == Run::Program ? runProgram(arguments) : runInProcess(arguments);
+    }
+
+    int runInProcess(const QStringList& arguments)
+    {
+        std::FILE* out = std::tmpfile();
+        int status = -1;
+        {
+            CapturedTerminal ui(out);
+            try {
+                status = wq::runUnattended(ui, storage, wq::parseCommandLine(arguments));
+            } catch (const wq::test::ProgramEnded& ended) {
+                status = ended.exitCode;
+            }
+        }
+        QByteArray written;
+        std::rewind(out);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            written.append(buffer, qsizetype(n));
+        std::fclose(out);
+        standardError = QString::fromLocal8Bit(written);
+        return status;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, UnattendedModesTest, testing::Values(Run::Program, Run::InProcess),
+                         [](const testing::TestParamInfo<Run>& info) {
+                             return info.param == Run::Program ? "Program" : "InProcess";
+                         });
 
 const QByteArray kOwnFile =
     "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
@@ -72,9 +161,9 @@ const QByteArray kOwnFile =
     "    </wpt>\r\n"
     "</gpx>\r\n";
 
-TEST_F(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
+TEST_P(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
 {
-    setTargetDevice(-1);
+    setOptions({{"TargetDevice", "-1"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     EXPECT_EQ(run({gpx, "REFORMAT"}), 0) << standardError.toStdString();
     const QByteArray written = contentOf(gpx);
@@ -83,22 +172,22 @@ TEST_F(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
     EXPECT_TRUE(written.contains("<gpxx:Country>Kent</gpxx:Country>"));
     EXPECT_TRUE(written.contains("<gpxx:PostalCode>CT1 1AA</gpxx:PostalCode>"));
     EXPECT_EQ(contentOf(gpx + ".OLD"), kOwnFile);
-    EXPECT_TRUE(standardError.contains("1 waypoint written to " + gpx)) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains(gpxWrittenText(1, gpx))) << standardError.toStdString();
 }
 
-TEST_F(UnattendedModesTest, UnformatStripsTheDeviceChangesAndKeepsTheSetting)
+TEST_P(UnattendedModesTest, UnformatStripsTheDeviceChangesAndKeepsTheSetting)
 {
-    setTargetDevice(-1);
+    setOptions({{"TargetDevice", "-1"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     EXPECT_EQ(run({gpx, "unformat"}), 0) << standardError.toStdString();
     const QByteArray written = contentOf(gpx);
     EXPECT_FALSE(written.contains("TargetDevice="));
     EXPECT_TRUE(written.contains("<gpxx:Country>UK</gpxx:Country>"));
     EXPECT_TRUE(written.contains("<gpxx:PostalCode>CT1 1AA</gpxx:PostalCode>"));
-    EXPECT_TRUE(contentOf(home.filePath("config/Wayquill/Wayquill Editor.conf")).contains("TargetDevice=-1"));
+    EXPECT_EQ(storedOption("TargetDevice"), "-1");
 }
 
-TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
+TEST_P(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
 {
     const QString csv = writeFile("places.csv", "1.5,52.1,Shop\r\n");
     EXPECT_EQ(run({csv, "REFORMAT"}), 1);
@@ -115,7 +204,7 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(contentOf(foreign), QByteArray(kOwnFile).replace("creator=\"Wayquill Editor\"", "creator=\"Other\""));
 
     // A duplicate is renamed, greyed and left out of output; the question about it takes No.
-    setOptions("AutoRename=True\nFlagDuplicates=True\n");
+    setOptions({{"AutoRename", "True"}, {"FlagDuplicates", "True"}});
     QByteArray twice = kOwnFile;
     const qsizetype wpt = twice.indexOf("    <wpt");
     const qsizetype end = twice.indexOf("</gpx>");
@@ -126,7 +215,7 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_TRUE(standardError.contains("(no one to ask: answered No)"));
     EXPECT_EQ(contentOf(duplicates), twice);
 
-    setOptions("");
+    setOptions({});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     QDir().mkpath(gpx + ".NEW/blocked");
     EXPECT_EQ(run({gpx, "REFORMAT"}), 2) << standardError.toStdString();
@@ -134,23 +223,9 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }
 
-TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
+TEST_P(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
 {
-    const QString gpx = writeFile("kent.gpx", kOwnFile);
-    // No display named, and one named that cannot be reached.
-    for (const QString& display : {QString(), QStringLiteral(":987")}) {
-        SCOPED_TRACE(display.toStdString());
-        EXPECT_EQ(run({gpx}, display), 1) << standardError.toStdString();
-        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
-        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
-        EXPECT_TRUE(standardError.contains("\"wayquill FILE GPI\""));
-        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
-    }
-}
-
-TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
-{
-    setOptions("MetricMode=True\n");
+    setOptions({{"MetricMode", "True"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     const QString csv = writeFile("cameras.csv", "1.5,52.1,\"Speed Trap@50\",\"A road\"\r\n-0.1,51.5,Tower\r\n");
     const QString kml = writeFile("walks.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\">"
@@ -167,17 +242,13 @@ TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
         const QByteArray written = contentOf(gpi);
         EXPECT_TRUE(written.startsWith(QByteArray::fromHex("00000000") + written.mid(4, 4) + "GRMREC00"))
             << gpi.toStdString();
-        EXPECT_TRUE(standardError.contains(QStringLiteral("%1 POI%2 written to %3")
-                                               .arg(c.points)
-                                               .arg(c.points == 1 ? "" : "s")
-                                               .arg(gpi)))
-            << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains(gpiWrittenText(c.points, gpi))) << standardError.toStdString();
     }
     // The speed of the CSV row gives an alert: 50 km/h as hundredths of a metre per second.
     EXPECT_TRUE(contentOf(home.filePath("cameras.gpi")).contains(QByteArray::fromHex("03000000" "0c000000" "0000" "6d05")));
 }
 
-TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
+TEST_P(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
 {
     const QString missing = home.filePath("missing.gpx");
     EXPECT_EQ(run({missing, "GPI"}), 1);
@@ -190,9 +261,34 @@ TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
     EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
 }
 
-TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
+// What only the built program answers: before any mode runs, or when the window cannot open.
+class ProgramWithoutDisplayTest : public UnattendedRunTest {
+protected:
+    void SetUp() override
+    {
+        UnattendedRunTest::SetUp();
+        if (QString(WAYQUILL_BINARY).isEmpty())
+            GTEST_SKIP() << "built without the program";
+    }
+};
+
+TEST_F(ProgramWithoutDisplayTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
 {
-    EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    // No display named, and one named that cannot be reached.
+    for (const QString& display : {QString(), QStringLiteral(":987")}) {
+        SCOPED_TRACE(display.toStdString());
+        EXPECT_EQ(runProgram({gpx}, display), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE GPI\""));
+        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
+    }
+}
+
+TEST_F(ProgramWithoutDisplayTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
+{
+    EXPECT_EQ(runProgram({"--help"}), 0) << standardError.toStdString();
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_TRUE(help.startsWith("Usage: wayquill [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
     for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
@@ -202,13 +298,13 @@ TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
                              "  0   the window was closed", "  2   writing failed",
                              "  64  the command line was not understood"})
         EXPECT_TRUE(help.contains(line)) << line;
-    EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
+    EXPECT_TRUE(help.endsWith("Settings: " + settingsFile() + "\n"));
 
-    EXPECT_EQ(run({"--version"}), 0) << standardError.toStdString();
+    EXPECT_EQ(runProgram({"--version"}), 0) << standardError.toStdString();
     EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
 
     const QString gpx = writeFile("kent.gpx", kOwnFile);
-    EXPECT_EQ(run({gpx, "--reformat"}), 64);
+    EXPECT_EQ(runProgram({gpx, "--reformat"}), 64);
     EXPECT_EQ(standardError, "wayquill: unknown option '--reformat'\nTry 'wayquill --help' for more information.\n");
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }

@@ -138,7 +138,7 @@ TEST_P(ClippingTest, TheMainWindowAtItsNormalSizeShowsEveryTextWhole)
     window.show();
     window.placeOnScreen(largeScreen);
     QApplication::processEvents();
-    ASSERT_EQ(window.size(), MainWindow::kNormalSize);
+    ASSERT_EQ(window.size(), QSize(993, 725)) << "14895 x 10875 twips";
     const auto* content = qobject_cast<QScrollArea*>(window.centralWidget());
     EXPECT_FALSE(content->horizontalScrollBar()->isVisible() || content->verticalScrollBar()->isVisible());
     EXPECT_EQ(clippedTexts(window), QStringList()) << "before any document";

@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, TheWindowFitsTheScreenAndScrollsOnlyWhenTheScreenIsSmalle
         window.placeOnScreen(s.available);
         QApplication::processEvents();
         EXPECT_TRUE(s.available.contains(window.frameGeometry()));
-        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size() - frame));
+        EXPECT_EQ(window.size(), QSize(993, 725).boundedTo(s.available.size() - frame));
         EXPECT_EQ(content->horizontalScrollBar()->isVisible(), s.scrolls);
         EXPECT_EQ(content->verticalScrollBar()->isVisible(), s.scrolls);
     }

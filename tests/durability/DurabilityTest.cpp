@@ -74,7 +74,9 @@ TEST(DurabilityTest, KilledSaveLeavesTheOldOrTheNewFile)
             waitForTheNewFile(newFile, writer);
         else
             QThread::msleep(delayMs);
-        ::kill(pid_t(writer.processId()), SIGKILL);
+        // A writer already reaped has no process id, and kill(0) would end this test's group.
+        if (writer.state() != QProcess::NotRunning)
+            ::kill(pid_t(writer.processId()), SIGKILL);
         writer.waitForFinished();
 
         const QByteArray now = contentOf(target);
@@ -84,7 +86,7 @@ TEST(DurabilityTest, KilledSaveLeavesTheOldOrTheNewFile)
         const bool unfinished = QFileInfo::exists(newFile) && QFileInfo(newFile).size() < newBytes.size();
         midWrite += unfinished;
         if (onTheNewFile) {
-            EXPECT_TRUE(unfinished) << "the write was over before the kill";
+            EXPECT_TRUE(unfinished) << "no unfinished new file: the kill came after the write";
         }
     }
     std::printf("[ rounds   ] %d kills: %d old, %d new, %d during the write (full write %lld ms)\n", rounds,

@@ -344,13 +344,13 @@ TEST_F(GpxRoundTripTest, GpsBabelReadsTheOutputOfEveryDevice)
         EXPECT_EQ(read(2, {"Description", "PostalCode", "Phone", "URL"}), output.mill.join('|').toStdString());
         EXPECT_EQ(read(1, {"Name", "Latitude", "Longitude", "Altitude", "Symbol", "Proximity", "Address", "City"}),
                   "Kent Inn|51.280000|1.080000|12.0|Bar|400|1 High Street|Canterbury");
-        EXPECT_EQ(columnOf(table, 2, "Name"), "Old mill");
+        EXPECT_EQ(columnOf(table, 2, "Name").toStdString(), "Old mill");
         for (qsizetype i = 0; i < qsizetype(std::size(names)); ++i) {
             const auto& name = names[i];
             const QString written = output.padding == Padding::EveryFourth ? name.everyFourth
                                     : output.padding == Padding::EveryOdd  ? name.everyOdd
                                                                            : name.entered;
-            EXPECT_EQ(columnOf(table, 3 + i, "Name"), written);
+            EXPECT_EQ(columnOf(table, 3 + i, "Name").toStdString(), written.toStdString());
         }
     }
 }

@@ -83,6 +83,16 @@ protected:
 // without the program (under the sanitizers) runs the modes too.
 enum class Run { Program, InProcess };
 
+const char* nameOf(Run run)
+{
+    return run == Run::Program ? "Program" : "InProcess";
+}
+
+void PrintTo(Run run, std::ostream* out)
+{
+    *out << nameOf(run);
+}
+
 class UnattendedModesTest : public UnattendedRunTest, public testing::WithParamInterface<Run> {
 protected:
     wq::MemorySettingsStorage storage;
@@ -142,9 +152,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(, UnattendedModesTest, testing::Values(Run::Program, Run::InProcess),
-                         [](const testing::TestParamInfo<Run>& info) {
-                             return info.param == Run::Program ? "Program" : "InProcess";
-                         });
+                         [](const testing::TestParamInfo<Run>& info) { return std::string(nameOf(info.param)); });
 
 const QByteArray kOwnFile =
     "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"

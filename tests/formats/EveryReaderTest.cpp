@@ -28,6 +28,11 @@ struct Reader {
     QString outOfRange;
 };
 
+void PrintTo(const Reader& reader, std::ostream* out)
+{
+    *out << reader.name;
+}
+
 QByteArray longitudeOf(const QString& name)
 {
     return name == "Far" ? "200" : "1";
@@ -113,7 +118,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, EveryReaderTest, testing::ValuesIn(kReaders),
-                         [](const testing::TestParamInfo<Reader>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 TEST_P(EveryReaderTest, ProgressIsShownForEveryWaypointAndEventsRunEveryTenth)
 {

@@ -60,6 +60,7 @@ public:
     QMenu* recentFilesMenu() const { return recentFiles_; }
     // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
     QAction* exportGpiAction() const { return exportGpi_; }
+    QAction* exportCollectionAction() const { return exportCollection_; }
     QAction* sendToUnitAction() const { return sendToUnit_; }
     // Where Send to Garmin unit looks for units: the platform's volumes unless a test sets others.
     void setVolumeSource(std::unique_ptr<VolumeSource> volumes) { volumes_ = std::move(volumes); }
@@ -128,6 +129,7 @@ private:
     void showAbout();
     void runOptions();
     void runExportGpi();
+    void runExportCollection();
     void runSendToUnit();
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
@@ -163,6 +165,7 @@ private:
     std::optional<QMargins> placedWithFrame_;
     bool treeLentFocus_ = false;
     QAction* exportGpi_ = nullptr;
+    QAction* exportCollection_ = nullptr;
     QAction* sendToUnit_ = nullptr;
     std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
 };

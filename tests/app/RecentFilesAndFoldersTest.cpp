@@ -7,6 +7,7 @@
 #include "support/RecordingDocumentView.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@
 
 namespace wq {
 namespace {
-
-QByteArray gpxWith(const QByteArray& name)
-{
-    return "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
-           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"Wayquill Editor\" version=\"1.1\">\r\n"
-           "    <wpt lat=\"51.280000\" lon=\"1.080000\"><name>"
-           + name + "</name></wpt>\r\n</gpx>\r\n";
-}
 
 // Lists the files the commands open and save, as the window does.
 class RecentFilesView : public test::RecordingDocumentView {
@@ -49,7 +42,7 @@ protected:
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QString gpx(const QString& name) const
     {
-        return test::writeFile(path(name), gpxWith(QFileInfo(name).fileName().toLatin1()));
+        return test::writeFile(path(name), test::gpxWith(QFileInfo(name).fileName().toLatin1()));
     }
 
     void open(const QString& file)

@@ -58,12 +58,8 @@ int runUnattendedOnTerminal(int argc, char** argv, const wq::CommandLine& comman
 {
     QCoreApplication application(argc, argv);
     wq::TerminalUserInterface ui;
-    wq::HeadlessDocumentView view;
-    wq::AppContext app{ui, view};
     wq::NativeSettingsStorage storage;
-    wq::prepareRun(app, storage, wq::LocaleDecimalSymbol());
-    wq::handleCommandLine(app, commandLine, &wq::loadGpiIcon);
-    return wq::kExitRefused;
+    return wq::runUnattended(ui, storage, commandLine, &wq::loadGpiIcon);
 }
 
 void print(std::FILE* stream, const QString& text)

@@ -2,8 +2,10 @@
 
 #include "app/FileCommands.h"
 #include "app/GpiCollectionExport.h"
+#include "app/Startup.h"
 #include "app/UnattendedRun.h"
 #include "context/AppContext.h"
+#include "context/DecimalSymbol.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
 
@@ -144,6 +146,16 @@ void handleCommandLine(AppContext& app, const CommandLine& commandLine, const Gp
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
     app.view.noteRecentFile(app.document.FileName);
+}
+
+int runUnattended(UserInterface& ui, const SettingsStorage& storage, const CommandLine& commandLine,
+                  const GpiIconLoader& loadIcon)
+{
+    HeadlessDocumentView view;
+    AppContext app{ui, view};
+    prepareRun(app, storage, LocaleDecimalSymbol());
+    handleCommandLine(app, commandLine, loadIcon);
+    return kExitRefused;
 }
 
 } // namespace wq

@@ -9,6 +9,8 @@
 namespace wq {
 
 struct AppContext;
+class SettingsStorage;
+class UserInterface;
 
 enum class CommandLineMode { None, Edit, Reformat, Unformat, Gpi, Help, Version, UnknownOption };
 
@@ -60,5 +62,10 @@ CommandLine parseCommandLine(const QStringList& arguments);
 // .gpi file beside it) unattended and ends the program. Ends the program too when the file
 // cannot be opened. Icons of a folder's files are made with loadIcon.
 void handleCommandLine(AppContext& app, const CommandLine& commandLine, const GpiIconLoader& loadIcon = {});
+
+// An unattended mode without the window: the start-up steps with the stored settings, then the
+// mode, which ends the program through `ui` with its exit status.
+int runUnattended(UserInterface& ui, const SettingsStorage& storage, const CommandLine& commandLine,
+                  const GpiIconLoader& loadIcon = {});
 
 } // namespace wq

@@ -1,6 +1,9 @@
 #include "app/RecentFiles.h"
 
 #include "context/Settings.h"
+#include "context/UserInterface.h"
+
+#include <QFileInfo>
 
 namespace wq {
 
@@ -44,6 +47,16 @@ void removeRecentFile(SettingsStorage& storage, const QString& path)
     QStringList paths = recentFiles(storage);
     paths.removeAll(path);
     storeRecentFiles(storage, paths);
+}
+
+bool recentFileStillExists(UserInterface& ui, SettingsStorage& storage, const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    removeRecentFile(storage, path);
+    ui.message(MessageIcon::Warning, QStringLiteral("The file\r\n") + path
+                                         + QStringLiteral("\r\nno longer exists. It is taken off the Recent Files list."));
+    return false;
 }
 
 } // namespace wq

@@ -22,6 +22,14 @@ QString keyOf(FileKind kind)
     return QStringLiteral("Documents");
 }
 
+template <typename Request>
+Request inRememberedFolder(const SettingsStorage& storage, Request request)
+{
+    if (request.initialDirectory.isEmpty())
+        request.initialDirectory = startFolder(storage, request.kind);
+    return request;
+}
+
 QString existingFolder(const SettingsStorage& storage, FileKind kind)
 {
     const QString folder = storage.read(kFoldersSection, keyOf(kind)).value_or(QString());
@@ -40,6 +48,22 @@ void rememberFolder(SettingsStorage& storage, FileKind kind, const QString& chos
 {
     if (!chosenPath.isEmpty())
         storage.write(kFoldersSection, keyOf(kind), QFileInfo(chosenPath).absolutePath());
+}
+
+std::optional<OpenDialogResult> FolderRememberingInterface::askOpenFile(const OpenDialogRequest& request)
+{
+    const std::optional<OpenDialogResult> chosen = ui_.askOpenFile(inRememberedFolder(folders_, request));
+    if (chosen)
+        rememberFolder(folders_, request.kind, chosen->path);
+    return chosen;
+}
+
+std::optional<QString> FolderRememberingInterface::askSaveFile(const SaveDialogRequest& request)
+{
+    const std::optional<QString> chosen = ui_.askSaveFile(inRememberedFolder(folders_, request));
+    if (chosen)
+        rememberFolder(folders_, request.kind, *chosen);
+    return chosen;
 }
 
 } // namespace wq

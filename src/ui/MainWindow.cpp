@@ -41,13 +41,14 @@
 
 namespace wq {
 
-// The window's questions and dialogs go to the user interface it was given, except that a file
-// dropped on the window answers the next open dialog, so the drop runs File|Open unchanged. No
-// dialog that waits for the user stands in front of the loading window: that is hidden first.
-class MainWindow::DialogAnswers : public UserInterface {
+// The window's questions and dialogs go to the user interface it was given, each file dialog in
+// the folder last used for its kind, except that a file dropped on the window answers the next
+// open dialog, so the drop runs File|Open unchanged. No dialog that waits for the user stands in
+// front of the loading window: that is hidden first.
+class MainWindow::DialogAnswers : public FolderRememberingInterface {
 public:
     DialogAnswers(UserInterface& ui, SettingsStorage& folders, std::function<void()> beforeWaiting)
-        : ui_(ui), folders_(folders), beforeWaiting_(std::move(beforeWaiting))
+        : FolderRememberingInterface(ui, folders), beforeWaiting_(std::move(beforeWaiting))
     {
     }
 
@@ -57,13 +58,13 @@ public:
     Answer showMessage(const Message& message) override
     {
         beforeWaiting_();
-        return ui_.showMessage(message);
+        return FolderRememberingInterface::showMessage(message);
     }
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override
     {
         beforeWaiting_();
-        return ui_.inputBox(prompt, title, defaultText);
+        return FolderRememberingInterface::inputBox(prompt, title, defaultText);
     }
     std::optional<OpenDialogResult> askOpenFile(const OpenDialogRequest& request) override
     {
@@ -72,38 +73,15 @@ public:
             return OpenDialogResult{path, false};
         }
         beforeWaiting_();
-        const std::optional<OpenDialogResult> chosen = ui_.askOpenFile(inRememberedFolder(request));
-        if (chosen)
-            rememberFolder(folders_, request.kind, chosen->path);
-        return chosen;
+        return FolderRememberingInterface::askOpenFile(request);
     }
     std::optional<QString> askSaveFile(const SaveDialogRequest& request) override
     {
         beforeWaiting_();
-        const std::optional<QString> chosen = ui_.askSaveFile(inRememberedFolder(request));
-        if (chosen)
-            rememberFolder(folders_, request.kind, *chosen);
-        return chosen;
+        return FolderRememberingInterface::askSaveFile(request);
     }
-    void beep() override { ui_.beep(); }
-    void processEvents() override { ui_.processEvents(); }
-    void pushBusyCursor() override { ui_.pushBusyCursor(); }
-    void popBusyCursor() override { ui_.popBusyCursor(); }
-
-protected:
-    void exitProcess(int exitCode) override { ui_.endProgram(exitCode); }
 
 private:
-    template <typename Request>
-    Request inRememberedFolder(Request request) const
-    {
-        if (request.initialDirectory.isEmpty())
-            request.initialDirectory = startFolder(folders_, request.kind);
-        return request;
-    }
-
-    UserInterface& ui_;
-    SettingsStorage& folders_;
     std::function<void()> beforeWaiting_;
     std::optional<QString> pendingOpen_;
 };
@@ -337,12 +315,8 @@ void MainWindow::openRecentFile(const QString& path)
         app_.ui.beep();
         return;
     }
-    if (!QFileInfo::exists(path)) {
-        removeRecentFile(storage_, path);
+    if (!recentFileStillExists(app_.ui, storage_, path)) {
         refreshRecentFiles();
-        app_.ui.message(MessageIcon::Warning,
-                        QStringLiteral("The file\r\n") + path
-                            + QStringLiteral("\r\nno longer exists. It is taken off the Recent Files list."));
         return;
     }
     openFile(path);

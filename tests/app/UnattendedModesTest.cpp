@@ -1,17 +1,65 @@
+#include "app/CommandLine.h"
+#include "app/TerminalUserInterface.h"
+#include "context/Settings.h"
 #include "formats/gpi/GpiTestFiles.h"
+#include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
-// Runs the built program the way a desktop's Reformat or Unformat action would, without a display.
-class UnattendedModesTest : public testing::Test {
+using wq::test::contentOf;
+using Options = std::vector<std::pair<QString, QString>>;
+
+// The last words of a run that wrote its file.
+QString gpxWrittenText(int waypoints, const QString& path)
+{
+    return QStringLiteral("%1 waypoint%2 written to %3").arg(waypoints).arg(waypoints == 1 ? "" : "s", path);
+}
+
+QString gpiWrittenText(int points, const QString& path)
+{
+    return QStringLiteral("%1 POI%2 written to %3").arg(points).arg(points == 1 ? "" : "s", path);
+}
+
+QString collectionWrittenText(int points, int categories, const QString& path)
+{
+    return QStringLiteral("%1 POIs in %2 categories written to %3").arg(points).arg(categories).arg(path);
+}
+
+// A 2 by 2 picture in 24 bits: red and green above, blue and white below.
+QByteArray twoByTwoBmp()
+{
+    namespace g = wq::test::gpi;
+    const QByteArray rows = QByteArray::fromHex("ff0000" "ffffff" "0000" "0000ff" "00ff00" "0000"); // bottom row first
+    return "BM" + g::u32(54 + rows.size()) + g::u32(0) + g::u32(54) + g::u32(40) + g::i32(2) + g::i32(2) + g::u16(1)
+           + g::u16(24) + g::u32(0) + g::u32(rows.size()) + g::i32(2835) + g::i32(2835) + g::u32(0) + g::u32(0) + rows;
+}
+
+// Pictures are read with the widgets' image library, which the program links and these tests do
+// not: in this process the one picture of the tests reads as the program reads it.
+std::optional<wq::GpiBitmap> twoByTwoIcon(const QString&)
+{
+    wq::GpiBitmap icon;
+    icon.width = 2;
+    icon.height = 2;
+    icon.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    icon.pixels = {0, 1, 2, 3};
+    return icon;
+}
+
+// A folder for the files and the settings of the runs, as a desktop's Reformat or Unformat
+// action would start them without a display.
+class UnattendedRunTest : public testing::Test {
 protected:
     QTemporaryDir home;
     QProcess program;
@@ -19,27 +67,19 @@ protected:
 
     void SetUp() override
     {
-        if (QString(WAYQUILL_BINARY).isEmpty())
-            GTEST_SKIP() << "built without the program";
         QDir(home.path()).mkpath("config/Wayquill");
         QDir(home.path()).mkpath("tmp");
     }
 
-    void setOptions(const QByteArray& lines)
-    {
-        wq::test::writeFile(home.filePath("config/Wayquill/Wayquill Editor.conf"),
-                            "[Options]\n" + lines);
-    }
-
-    void setTargetDevice(int code) { setOptions(QStringLiteral("TargetDevice=%1\n").arg(code).toLatin1()); }
+    QString settingsFile() const { return home.filePath("config/Wayquill/Wayquill Editor.conf"); }
 
     QString writeFile(const QString& name, const QByteArray& content)
     {
         return wq::test::writeFile(home.filePath(name), content);
     }
 
-    // Without a display, unless `display` names one.
-    int run(const QStringList& arguments, const QString& display = {})
+    // The built program, without a display unless `display` names one.
+    int runProgram(const QStringList& arguments, const QString& display = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
@@ -57,7 +97,89 @@ protected:
     }
 };
 
-using wq::test::contentOf;
+// The terminal's interface, writing into a file and ending the run instead of the process.
+class CapturedTerminal : public wq::TerminalUserInterface {
+public:
+    explicit CapturedTerminal(std::FILE* out) : TerminalUserInterface(out) {}
+
+protected:
+    void exitProcess(int exitCode) override { throw wq::test::ProgramEnded{exitCode}; }
+};
+
+// How a mode runs: as the built program, or in this process through the program's own entry
+// for the modes, with the terminal's interface and settings in memory, so that the build
+// without the program (under the sanitizers) runs the modes too.
+enum class Run { Program, InProcess };
+
+const char* nameOf(Run run)
+{
+    return run == Run::Program ? "Program" : "InProcess";
+}
+
+void PrintTo(Run run, std::ostream* out)
+{
+    *out << nameOf(run);
+}
+
+class UnattendedModesTest : public UnattendedRunTest, public testing::WithParamInterface<Run> {
+protected:
+    wq::MemorySettingsStorage storage;
+
+    void SetUp() override
+    {
+        UnattendedRunTest::SetUp();
+        if (GetParam() == Run::Program && QString(WAYQUILL_BINARY).isEmpty())
+            GTEST_SKIP() << "built without the program";
+    }
+
+    void setOptions(const Options& options)
+    {
+        storage = wq::MemorySettingsStorage();
+        QByteArray lines = "[Options]\n";
+        for (const auto& [key, value] : options) {
+            storage.write(wq::kOptionsSection, key, value);
+            lines += (key + '=' + value + '\n').toUtf8();
+        }
+        wq::test::writeFile(settingsFile(), lines);
+    }
+
+    std::optional<QString> storedOption(const QString& key) const
+    {
+        if (GetParam() == Run::InProcess)
+            return storage.read(wq::kOptionsSection, key);
+        const QVariant value = QSettings(settingsFile(), QSettings::IniFormat).value(wq::kOptionsSection + '/' + key);
+        return value.isValid() ? std::optional(value.toString()) : std::nullopt;
+    }
+
+    int run(const QStringList& arguments)
+    {
+        return GetParam() == Run::Program ? runProgram(arguments) : runInProcess(arguments);
+    }
+
+    int runInProcess(const QStringList& arguments)
+    {
+        std::FILE* out = std::tmpfile();
+        int status = -1;
+        {
+            CapturedTerminal ui(out);
+            try {
+                status = wq::runUnattended(ui, storage, wq::parseCommandLine(arguments), &twoByTwoIcon);
+            } catch (const wq::test::ProgramEnded& ended) {
+                status = ended.exitCode;
+            }
+        }
+        std::rewind(out);
+        QFile captured;
+        captured.open(out, QIODevice::ReadOnly);
+        standardError = QString::fromLocal8Bit(captured.readAll());
+        captured.close();
+        std::fclose(out);
+        return status;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, UnattendedModesTest, testing::Values(Run::Program, Run::InProcess),
+                         [](const testing::TestParamInfo<Run>& info) { return std::string(nameOf(info.param)); });
 
 const QByteArray kOwnFile =
     "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
@@ -74,9 +196,9 @@ const QByteArray kOwnFile =
     "    </wpt>\r\n"
     "</gpx>\r\n";
 
-TEST_F(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
+TEST_P(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
 {
-    setTargetDevice(-1);
+    setOptions({{"TargetDevice", "-1"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     EXPECT_EQ(run({gpx, "REFORMAT"}), 0) << standardError.toStdString();
     const QByteArray written = contentOf(gpx);
@@ -85,22 +207,22 @@ TEST_F(UnattendedModesTest, ReformatRewritesForTheStoredTargetDevice)
     EXPECT_TRUE(written.contains("<gpxx:Country>Kent</gpxx:Country>"));
     EXPECT_TRUE(written.contains("<gpxx:PostalCode>CT1 1AA</gpxx:PostalCode>"));
     EXPECT_EQ(contentOf(gpx + ".OLD"), kOwnFile);
-    EXPECT_TRUE(standardError.contains("1 waypoint written to " + gpx)) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains(gpxWrittenText(1, gpx))) << standardError.toStdString();
 }
 
-TEST_F(UnattendedModesTest, UnformatStripsTheDeviceChangesAndKeepsTheSetting)
+TEST_P(UnattendedModesTest, UnformatStripsTheDeviceChangesAndKeepsTheSetting)
 {
-    setTargetDevice(-1);
+    setOptions({{"TargetDevice", "-1"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     EXPECT_EQ(run({gpx, "unformat"}), 0) << standardError.toStdString();
     const QByteArray written = contentOf(gpx);
     EXPECT_FALSE(written.contains("TargetDevice="));
     EXPECT_TRUE(written.contains("<gpxx:Country>UK</gpxx:Country>"));
     EXPECT_TRUE(written.contains("<gpxx:PostalCode>CT1 1AA</gpxx:PostalCode>"));
-    EXPECT_TRUE(contentOf(home.filePath("config/Wayquill/Wayquill Editor.conf")).contains("TargetDevice=-1"));
+    EXPECT_EQ(storedOption("TargetDevice"), "-1");
 }
 
-TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
+TEST_P(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
 {
     const QString csv = writeFile("places.csv", "1.5,52.1,Shop\r\n");
     EXPECT_EQ(run({csv, "REFORMAT"}), 1);
@@ -117,7 +239,7 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(contentOf(foreign), QByteArray(kOwnFile).replace("creator=\"Wayquill Editor\"", "creator=\"Other\""));
 
     // A duplicate is renamed, greyed and left out of output; the question about it takes No.
-    setOptions("AutoRename=True\nFlagDuplicates=True\n");
+    setOptions({{"AutoRename", "True"}, {"FlagDuplicates", "True"}});
     QByteArray twice = kOwnFile;
     const qsizetype wpt = twice.indexOf("    <wpt");
     const qsizetype end = twice.indexOf("</gpx>");
@@ -128,7 +250,7 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_TRUE(standardError.contains("(no one to ask: answered No)"));
     EXPECT_EQ(contentOf(duplicates), twice);
 
-    setOptions("");
+    setOptions({});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     QDir().mkpath(gpx + ".NEW/blocked");
     EXPECT_EQ(run({gpx, "REFORMAT"}), 2) << standardError.toStdString();
@@ -136,23 +258,9 @@ TEST_F(UnattendedModesTest, RefusalsAndFailuresHaveTheirExitStatus)
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }
 
-TEST_F(UnattendedModesTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
+TEST_P(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
 {
-    const QString gpx = writeFile("kent.gpx", kOwnFile);
-    // No display named, and one named that cannot be reached.
-    for (const QString& display : {QString(), QStringLiteral(":987")}) {
-        SCOPED_TRACE(display.toStdString());
-        EXPECT_EQ(run({gpx}, display), 1) << standardError.toStdString();
-        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
-        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
-        EXPECT_TRUE(standardError.contains("\"wayquill FILE GPI\""));
-        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
-    }
-}
-
-TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
-{
-    setOptions("MetricMode=True\n");
+    setOptions({{"MetricMode", "True"}});
     const QString gpx = writeFile("kent.gpx", kOwnFile);
     const QString csv = writeFile("cameras.csv", "1.5,52.1,\"Speed Trap@50\",\"A road\"\r\n-0.1,51.5,Tower\r\n");
     const QString kml = writeFile("walks.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\">"
@@ -169,17 +277,13 @@ TEST_F(UnattendedModesTest, GpiWritesAGarminPoiFileBesideAGpxCsvOrKmlFile)
         const QByteArray written = contentOf(gpi);
         EXPECT_TRUE(written.startsWith(QByteArray::fromHex("00000000") + written.mid(4, 4) + "GRMREC00"))
             << gpi.toStdString();
-        EXPECT_TRUE(standardError.contains(QStringLiteral("%1 POI%2 written to %3")
-                                               .arg(c.points)
-                                               .arg(c.points == 1 ? "" : "s")
-                                               .arg(gpi)))
-            << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains(gpiWrittenText(c.points, gpi))) << standardError.toStdString();
     }
     // The speed of the CSV row gives an alert: 50 km/h as hundredths of a metre per second.
     EXPECT_TRUE(contentOf(home.filePath("cameras.gpi")).contains(QByteArray::fromHex("03000000" "0c000000" "0000" "6d05")));
 }
 
-TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
+TEST_P(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
 {
     const QString missing = home.filePath("missing.gpx");
     EXPECT_EQ(run({missing, "GPI"}), 1);
@@ -192,18 +296,9 @@ TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
     EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
 }
 
-// A 2 by 2 picture in 24 bits: red and green above, blue and white below.
-QByteArray twoByTwoBmp()
+TEST_P(UnattendedModesTest, GpiOfAFolderWritesItsFilesAsCategoriesBesideIt)
 {
-    namespace g = wq::test::gpi;
-    const QByteArray rows = QByteArray::fromHex("ff0000" "ffffff" "0000" "0000ff" "00ff00" "0000"); // bottom row first
-    return "BM" + g::u32(54 + rows.size()) + g::u32(0) + g::u32(54) + g::u32(40) + g::i32(2) + g::i32(2) + g::u16(1)
-           + g::u16(24) + g::u32(0) + g::u32(rows.size()) + g::i32(2835) + g::i32(2835) + g::u32(0) + g::u32(0) + rows;
-}
-
-TEST_F(UnattendedModesTest, GpiOfAFolderWritesItsFilesAsCategoriesBesideIt)
-{
-    setOptions("MetricMode=True\n");
+    setOptions({{"MetricMode", "True"}});
     QDir(home.path()).mkpath("Kent/old");
     writeFile("Kent/Cameras.csv", "1.5,52.1,\"Speed Trap@50\"\r\n-0.1,51.5,Tower\r\n");
     writeFile("Kent/cameras.BMP", twoByTwoBmp());
@@ -213,7 +308,7 @@ TEST_F(UnattendedModesTest, GpiOfAFolderWritesItsFilesAsCategoriesBesideIt)
     writeFile("Kent/old/Ignored.csv", "1.0,51.0,Subfolder\r\n");
     const QString gpi = home.filePath("Kent.gpi");
     EXPECT_EQ(run({home.filePath("Kent"), "GPI"}), 0) << standardError.toStdString();
-    EXPECT_TRUE(standardError.contains("3 POIs in 2 categories written to " + gpi)) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains(collectionWrittenText(3, 2, gpi))) << standardError.toStdString();
 
     namespace g = wq::test::gpi;
     const QList<g::Record> records = g::recordsOf(contentOf(gpi));
@@ -240,9 +335,34 @@ TEST_F(UnattendedModesTest, GpiOfAFolderWritesItsFilesAsCategoriesBesideIt)
     EXPECT_FALSE(QFileInfo::exists(gpi));
 }
 
-TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
+// What only the built program answers: before any mode runs, or when the window cannot open.
+class ProgramWithoutDisplayTest : public UnattendedRunTest {
+protected:
+    void SetUp() override
+    {
+        UnattendedRunTest::SetUp();
+        if (QString(WAYQUILL_BINARY).isEmpty())
+            GTEST_SKIP() << "built without the program";
+    }
+};
+
+TEST_F(ProgramWithoutDisplayTest, TheWindowWithoutADisplayEndsWithTheProgramsOwnMessage)
 {
-    EXPECT_EQ(run({"--help"}), 0) << standardError.toStdString();
+    const QString gpx = writeFile("kent.gpx", kOwnFile);
+    // No display named, and one named that cannot be reached.
+    for (const QString& display : {QString(), QStringLiteral(":987")}) {
+        SCOPED_TRACE(display.toStdString());
+        EXPECT_EQ(runProgram({gpx}, display), 1) << standardError.toStdString();
+        EXPECT_TRUE(standardError.contains("the window needs a display (DISPLAY or WAYLAND_DISPLAY)"));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\""));
+        EXPECT_TRUE(standardError.contains("\"wayquill FILE GPI\""));
+        EXPECT_FALSE(standardError.contains("no Qt platform plugin could be initialized"));
+    }
+}
+
+TEST_F(ProgramWithoutDisplayTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
+{
+    EXPECT_EQ(runProgram({"--help"}), 0) << standardError.toStdString();
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_TRUE(help.startsWith("Usage: wayquill [--] [FILE [REFORMAT|UNFORMAT|GPI]]\n")) << help.toStdString();
     for (const char* line : {"  REFORMAT    rewrite FILE, a GPX file of this program, for the target device of\n"
@@ -252,21 +372,21 @@ TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)
                              "  0   the window was closed", "  2   writing failed",
                              "  64  the command line was not understood"})
         EXPECT_TRUE(help.contains(line)) << line;
-    EXPECT_TRUE(help.endsWith("Settings: " + home.filePath("config/Wayquill/Wayquill Editor.conf") + "\n"));
+    EXPECT_TRUE(help.endsWith("Settings: " + settingsFile() + "\n"));
 
     // The short forms answer the same.
-    EXPECT_EQ(run({"-h"}), 0) << standardError.toStdString();
+    EXPECT_EQ(runProgram({"-h"}), 0) << standardError.toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), help);
 
-    EXPECT_EQ(run({"--version"}), 0) << standardError.toStdString();
+    EXPECT_EQ(runProgram({"--version"}), 0) << standardError.toStdString();
     EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
-    EXPECT_EQ(run({"-V"}), 0) << standardError.toStdString();
+    EXPECT_EQ(runProgram({"-V"}), 0) << standardError.toStdString();
     EXPECT_EQ(program.readAllStandardOutput(), "Wayquill Editor 1.2.2\n");
 
     const QString gpx = writeFile("kent.gpx", kOwnFile);
-    EXPECT_EQ(run({gpx, "--reformat"}), 64);
+    EXPECT_EQ(runProgram({gpx, "--reformat"}), 64);
     EXPECT_EQ(standardError, "wayquill: unknown option '--reformat'\nTry 'wayquill --help' for more information.\n");
-    EXPECT_EQ(run({"-r", gpx}), 64);
+    EXPECT_EQ(runProgram({"-r", gpx}), 64);
     EXPECT_EQ(standardError, "wayquill: unknown option '-r'\nTry 'wayquill --help' for more information.\n");
     EXPECT_EQ(contentOf(gpx), kOwnFile);
 }

@@ -252,7 +252,7 @@ TEST_F(HostileInputTest, DeepNestingAndHugeTextAreReadInBoundedMemory)
     }
 }
 
-TEST_F(HostileInputTest, GpxBeyondTheWaypointLimitKeepsTheFirst32767)
+TEST_F(HostileInputTest, GpxBeyondTheWaypointLimitIsReadInBoundedMemory)
 {
     QByteArray body;
     body.reserve(40000 * 70);
@@ -260,19 +260,11 @@ TEST_F(HostileInputTest, GpxBeyondTheWaypointLimitKeepsTheFirst32767)
         body += "<wpt lat=\"51.5\" lon=\"-0.12\"><name>P" + QByteArray::number(i) + "</name></wpt>\n";
     const QString path = write("many.gpx", gpxAround(body));
     body.clear();
+    // What a reading past the limit leaves is every reader's rule (EveryReaderTest); here, that
+    // the rest of a long file costs no memory.
     expectBoundedPeak("40000 waypoints", [&] { return app.store.count() == 0 && !read({".gpx", &OpenGPX}, path)
-                                                      && app.store.count() == 32767; });
-
-    EXPECT_FALSE(read({".gpx", &OpenGPX}, path));
-
-    const Message overflow{"Wayquill Editor", MessageIcon::Information, MessageButtons::Ok,
-                           "OVERFLOW - there is currently a limit of 32767 Waypoints .. email "
-                           "wayquill@example.org"};
-    EXPECT_EQ(ui.messages, std::vector{overflow});
-    EXPECT_EQ(app.store.count(), 32767);
-    expectConsistent();
-    EXPECT_EQ(app.store.at(1).Name, "P1");
-    EXPECT_EQ(app.store.at(32767).Name, "P32767");
+                                                      && app.store.count() == 32767
+                                                      && app.store.at(32767).Name == "P32767"; });
 }
 
 TEST_F(HostileInputTest, TruncatedFilesLeaveTheMergedDocumentIntact)

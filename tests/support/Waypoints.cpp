@@ -34,4 +34,12 @@ QStringList namesIn(const WaypointStore& store)
     return names;
 }
 
+QByteArray gpxWith(const QByteArray& name)
+{
+    return "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
+           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"Wayquill Editor\" version=\"1.1\">\r\n"
+           "    <wpt lat=\"51.280000\" lon=\"1.080000\"><name>"
+           + name + "</name></wpt>\r\n</gpx>\r\n";
+}
+
 } // namespace wq::test

@@ -22,4 +22,7 @@ QStringList fieldTexts(const WaypointRecord& w);
 // The names of the store's waypoints, in store order.
 QStringList namesIn(const WaypointStore& store);
 
+// A GPX file of this program holding one waypoint of that name.
+QByteArray gpxWith(const QByteArray& name);
+
 } // namespace wq::test

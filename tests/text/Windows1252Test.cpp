@@ -13,30 +13,32 @@ struct EncodeCase {
 
 } // namespace
 
-TEST(Windows1252, DefinedBytesRoundTripAndUndefinedOnesBecomeReferences)
+// Bytes 0x80 to 0x9F of the code page as published (Unicode's MICSFT/WINDOWS/CP1252.TXT); 0 for
+// the five it leaves undefined. Every other byte is the Latin-1 character of the same value.
+constexpr char16_t kPublished80To9F[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88-8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 98-9F
+};
+
+// An undefined byte reads as the control character of its value, which is written back as a
+// reference: XML readers that decode the code page strictly refuse the byte itself.
+TEST(Windows1252, EveryByteReadsAndWritesAsThePublishedCodePage)
 {
     for (int byte = 0; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE("byte " + std::to_string(byte));
+        const bool high = byte >= 0x80 && byte <= 0x9F;
+        const bool undefined = high && kPublished80To9F[byte - 0x80] == 0;
+        const QChar character = high && !undefined ? QChar(kPublished80To9F[byte - 0x80]) : QChar(byte);
         const char raw = char(byte);
-        const QString text = fromWindows1252(QByteArrayView(&raw, 1));
-        ASSERT_EQ(text.size(), 1);
-        EXPECT_EQ(text.front(), windows1252Char(uchar(byte)));
-        const bool undefined = text.front() == QChar(byte) && byte >= 0x80 && byte <= 0x9F;
-        EXPECT_EQ(inWindows1252(text.front()), !undefined) << "byte " << byte;
-        const QByteArray written = undefined ? "&#" + QByteArray::number(byte) + ';' : QByteArray(1, raw);
-        EXPECT_EQ(toWindows1252Xml(text), written) << "byte " << byte;
-    }
-}
 
-TEST(Windows1252, HighHalfFollowsTheCodePage)
-{
-    EXPECT_EQ(windows1252Char(0x80), QChar(0x20AC));
-    EXPECT_EQ(windows1252Char(0x85), QChar(0x2026));
-    EXPECT_EQ(windows1252Char(0x92), QChar(0x2019));
-    EXPECT_EQ(windows1252Char(0x9F), QChar(0x0178));
-    EXPECT_EQ(windows1252Char(0xA0), QChar(0x00A0));
-    EXPECT_EQ(windows1252Char(0xFF), QChar(0x00FF));
-    for (uchar undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        EXPECT_EQ(windows1252Char(undefined), QChar(undefined));
+        EXPECT_EQ(fromWindows1252(QByteArrayView(&raw, 1)), QString(character));
+        EXPECT_EQ(windows1252Char(uchar(byte)), character);
+        EXPECT_EQ(inWindows1252(character), !undefined);
+        EXPECT_EQ(toWindows1252Xml(QString(character)),
+                  undefined ? "&#" + QByteArray::number(byte) + ';' : QByteArray(1, raw));
+    }
 }
 
 // Any XML reader gives back what was written; no character becomes "?" or a look-alike.

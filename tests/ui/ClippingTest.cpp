@@ -141,7 +141,7 @@ TEST_P(ClippingTest, TheMainWindowAtItsNormalSizeShowsEveryTextWhole)
     window.show();
     window.placeOnScreen(largeScreen);
     QApplication::processEvents();
-    ASSERT_EQ(window.size(), MainWindow::kNormalSize);
+    ASSERT_EQ(window.size(), QSize(993, 725)) << "14895 x 10875 twips";
     const auto* editorPane = window.findChild<QScrollArea*>("EditorPane");
     ASSERT_NE(editorPane, nullptr);
     EXPECT_FALSE(editorPane->horizontalScrollBar()->isVisible() || editorPane->verticalScrollBar()->isVisible());

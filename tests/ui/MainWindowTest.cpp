@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, TheWindowFitsTheScreenAndTheEditorScrollsOnlyWhenTheScree
         window.placeOnScreen(s.available);
         QApplication::processEvents();
         EXPECT_TRUE(s.available.contains(window.frameGeometry()));
-        EXPECT_EQ(window.size(), MainWindow::kNormalSize.boundedTo(s.available.size().shrunkBy(frame)));
+        EXPECT_EQ(window.size(), QSize(993, 725).boundedTo(s.available.size().shrunkBy(frame)));
         EXPECT_EQ(editorPane->horizontalScrollBar()->isVisible(), s.scrolls);
         EXPECT_EQ(editorPane->verticalScrollBar()->isVisible(), s.scrolls);
         // The tree and the Sort button stay in sight.

@@ -2,6 +2,7 @@
 #include "app/WindowPlacement.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "support/Waypoints.h"
 #include "ui/EditorFrame.h"
 #include "ui/MainWindow.h"
 
@@ -22,14 +23,6 @@
 namespace wq {
 namespace {
 
-QByteArray gpxWith(const QByteArray& name)
-{
-    return "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"no\" ?>\r\n"
-           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"Wayquill Editor\" version=\"1.1\">\r\n"
-           "    <wpt lat=\"51.280000\" lon=\"1.080000\"><name>"
-           + name + "</name></wpt>\r\n</gpx>\r\n";
-}
-
 // Windows sharing one settings store, as one run of the program after another would.
 class RememberingTest : public testing::Test {
 protected:
@@ -40,7 +33,7 @@ protected:
     AppContext& app = window.app();
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-    QString gpx(const QString& name) const { return test::writeFile(path(name), gpxWith(name.toLatin1())); }
+    QString gpx(const QString& name) const { return test::writeFile(path(name), test::gpxWith(name.toLatin1())); }
 
     QList<QAction*> entries() const { return window.recentFilesMenu()->actions(); }
     QStringList recentToolTips() const
@@ -147,7 +140,7 @@ TEST_F(RememberingTest, EachKindOfDialogStartsInTheFolderLastUsedForIt)
     QDir(dir.path()).mkpath("out");
     QDir(dir.path()).mkpath("kml");
     QDir(dir.path()).mkpath("pictures");
-    ui.openAnswers.push_back(OpenDialogResult{test::writeFile(path("maps/poi.gpx"), gpxWith("Pier")), false});
+    ui.openAnswers.push_back(OpenDialogResult{test::writeFile(path("maps/poi.gpx"), test::gpxWith("Pier")), false});
     window.openAction()->trigger();
     ASSERT_EQ(app.document.FileName, path("maps/poi.gpx"));
 

@@ -567,6 +567,9 @@ void reportReaderError(AppContext& app, const ReaderError& error)
         break;
     case kOverflowError:
         app.ui.message(MessageIcon::Information, overflowMessage());
+        // An open that overflows is let go by the file command; a merge keeps what it read.
+        if (doc.Merging)
+            BuildTree(app, false);
         break;
     }
 }

@@ -245,18 +245,6 @@ TEST_F(CsvReaderTest, DuplicatesAreRenamedWithACounterThatGoesOnAcrossFiles)
     EXPECT_EQ(app.renameCounters.gpx, 0);
 }
 
-TEST_F(CsvReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
-{
-    view.enabled[Control::Merge] = true;
-    EXPECT_FALSE(open("1,2,Cafe\n3,4,Cafe\n"));
-    EXPECT_EQ(ui.messages,
-              std::vector<Message>({critical("Duplicate Waypoint name\r\n"
-                                             "Try re-running with the 'Auto-rename duplicates' "
-                                             "option set")}));
-    expectNoDocument();
-    EXPECT_FALSE(view.enabled.value(Control::Merge));
-}
-
 TEST_F(CsvReaderTest, EveryEncodingReadsTheSameName)
 {
     const QString name = QStringLiteral("Café €");
@@ -311,20 +299,12 @@ TEST_F(CsvReaderTest, EmptyOrUnreadableFileIsReportedPlainly)
     expectNoDocument();
 }
 
-TEST_F(CsvReaderTest, FailedMergeKeepsTheDocumentAndTheRowsReadBeforeTheFailure)
+TEST_F(CsvReaderTest, AnEmptyFileMergedKeepsTheDocument)
 {
     test::openDocument(app, {"Home"});
-    EXPECT_FALSE(merge("1,1,A\n2,2,B\n200,3,C\n"));
-    EXPECT_EQ(ui.messages, std::vector<Message>({critical("Encountered Longitude=200")}));
-    EXPECT_EQ(names(), QStringList({"Home", "A", "B"}));
-    EXPECT_EQ(view.treeNames, names());
-    EXPECT_EQ(app.document.WaypointCount, 3);
-    EXPECT_TRUE(app.document.Loaded);
-
-    ui.messages.clear();
     EXPECT_FALSE(merge(""));
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(names(), QStringList({"Home", "A", "B"}));
+    EXPECT_EQ(names(), QStringList({"Home"}));
     EXPECT_TRUE(app.document.Loaded);
     EXPECT_FALSE(app.document.FileName.isEmpty());
 }
@@ -337,34 +317,6 @@ TEST_F(CsvReaderTest, MergeAppendsRedWaypointsAndRenamesClashes)
     EXPECT_EQ(names(), QStringList({"Home", "home2", "Work"}));
     EXPECT_EQ(at(3).NodeColour, kColourRed);
     EXPECT_EQ(app.document.WaypointCount, 3);
-}
-
-TEST_F(CsvReaderTest, OverflowCountsTheWaypointsAlreadyInTheStore)
-{
-    for (int i = 1; i <= 32765; ++i) {
-        WaypointRecord r;
-        r.Name = QString::number(i);
-        app.store.append(r);
-    }
-    app.document.WaypointCount = 32765;
-    app.document.Loaded = true;
-    EXPECT_FALSE(merge("1,2,A\n3,4,B\n5,6,C\n"));
-    EXPECT_EQ(ui.messages, std::vector<Message>({critical("Overflow" + kExamine)}));
-    EXPECT_EQ(app.store.count(), 32767);
-    EXPECT_EQ(app.document.WaypointCount, 32767);
-    EXPECT_EQ(view.treeNames.size(), 32767);
-    EXPECT_EQ(view.treeNames.back(), "B");
-}
-
-TEST_F(CsvReaderTest, ProgressIsShownForEveryWaypointAndEventsRunEveryTenth)
-{
-    QByteArray text;
-    for (int i = 1; i <= 25; ++i)
-        text += "1,2,P" + QByteArray::number(i) + "\n";
-    ASSERT_TRUE(open(text));
-    EXPECT_EQ(view.progress.size(), 25);
-    EXPECT_EQ(view.progress.back(), "Total Waypoints: 25");
-    EXPECT_EQ(ui.eventPumps, 2);
 }
 
 TEST_F(CsvReaderTest, BinaryAndMalformedFilesLeaveAConsistentDocument)

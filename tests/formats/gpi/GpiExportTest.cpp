@@ -218,17 +218,18 @@ TEST_F(GpiExportTest, NothingSelectedWritesNothing)
 
 TEST_F(GpiExportTest, FilesWrittenInTheSameSecondGetCreationTimesOfTheirOwn)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(3600);
-    app.clock = [now] { return now; };
+    // Later than any time handed out before in this run, so that none is counted on from.
+    app.clock = [] { return QDateTime(QDate(2040, 2, 29), QTime(12, 34, 56), Qt::UTC); };
     exportTo(target("a.gpi"));
     exportTo(target("b.gpi"));
-    const auto timeOf = [](const QString& path) {
-        test::gpi::Cursor c(test::contentOf(path));
-        c.raw(16);
-        return c.u32();
-    };
-    EXPECT_EQ(timeOf(target("a.gpi")), gpi::creationTimeOf(now));
-    EXPECT_EQ(timeOf(target("b.gpi")), gpi::creationTimeOf(now) + 1);
+    // Seconds from 1989-12-31 00:00:00 UTC: that last day of 1989, the 50 years 1990 to 2039 with
+    // their 12 leap days, January and 28 days of February 2040, and the time of day.
+    constexpr quint32 seconds = (1 + 50 * 365 + 12 + 31 + 28) * 86400u + 12 * 3600 + 34 * 60 + 56;
+    // The time follows the first record's header, "GRMREC" and the version.
+    const auto timeOf = [this](const char* name) { return test::contentOf(target(name)).mid(16, 4).toHex().toStdString(); };
+    const auto bytesOf = [](quint32 time) { return test::gpi::u32(time).toHex().toStdString(); };
+    EXPECT_EQ(timeOf("a.gpi"), bytesOf(seconds));
+    EXPECT_EQ(timeOf("b.gpi"), bytesOf(seconds + 1));
 }
 
 TEST_F(GpiExportTest, AFailedWriteIsReportedAndTheTargetKept)

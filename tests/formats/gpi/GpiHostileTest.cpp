@@ -61,6 +61,7 @@ protected:
     // file, and leave the document as it was.
     void expectRefusedMerge(const QByteArray& bytes, const QString& reason, const std::string& what)
     {
+        ASSERT_FALSE(reason.isEmpty()) << what << ": every refusal has its reason";
         app.store.clear();
         test::openDocument(app, {"Home", "Work"});
         const DocumentState before = app.document;
@@ -93,37 +94,59 @@ TEST_F(GpiHostileTest, AFileCutAtAnyRecordOrInsideOneIsRefused)
     const QByteArray good = wellFormed();
     const QList<qsizetype> starts = recordStarts(good);
     ASSERT_GE(starts.size(), 10);
-    for (qsizetype cut : starts) {
-        if (cut == 0)
-            continue;
-        expectRefusedMerge(good.left(cut), "cut short", "cut at record " + std::to_string(cut));
-        expectRefusedMerge(good.left(cut + 3), "", "cut inside record " + std::to_string(cut));
+    // The file's own records: the two headers, the group with everything else inside, the end.
+    const qsizetype header2 = starts[1];
+    const qsizetype group = starts[2];
+    const qsizetype endRecord = starts.back();
+    const auto pastTheEnd = [](qsizetype record) {
+        return QStringLiteral("The file is cut short, or a size in it is wrong: the record at byte %1 "
+                              "reaches past the end of the file.")
+            .arg(record);
+    };
+    const QString noEnd = "The file is cut short: its end record is missing.";
+    struct Cut {
+        qsizetype at;
+        QString reason;
+    };
+    std::vector<Cut> cuts = {
+        {3, "It is not a Garmin POI file."},
+        {header2, "The file is cut short after its first record."},
+        {header2 + 3, "The file is cut short after its first record."},
+        {group, noEnd},
+        {endRecord, noEnd},
+        {endRecord + 3, pastTheEnd(endRecord)},
+    };
+    // A cut anywhere inside the group leaves the group reaching past the end.
+    for (qsizetype start : starts) {
+        if (start > group && start < endRecord)
+            cuts.push_back({start, pastTheEnd(group)});
+        if (start >= group && start < endRecord)
+            cuts.push_back({start + 3, pastTheEnd(group)});
     }
-    expectRefusedMerge(good.left(good.size() - 8), "end record is missing", "no End record");
+    for (const Cut& cut : cuts)
+        expectRefusedMerge(good.left(cut.at), cut.reason, "cut at byte " + std::to_string(cut.at));
 }
 
 TEST_F(GpiHostileTest, SizesThatDoNotFitTheirPlaceAreRefused)
 {
     const QByteArray good = wellFormed();
     const QList<qsizetype> starts = recordStarts(good);
+    const qsizetype group = starts[2];
+    const qsizetype endRecord = starts.back();
     for (qsizetype start : starts.mid(2)) { // past the headers
         for (quint32 size : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
             QByteArray bad = good;
             bad.replace(start + 4, 4, g::u32(size));
             if (bad == good)
                 continue;
-            app.document.FileName = write("sizes.gpi", bad);
-            test::openDocument(app, {"Home"});
-            app.document.Merging = true;
-            ui.messages.clear();
-            // Some sizes still make a file that reads, without the record whose size changed.
-            if (!OpenGPI(app)) {
-                ASSERT_EQ(ui.messages.size(), 1u);
-                EXPECT_TRUE(ui.messages.front().text.startsWith("Failed to read Garmin POI file:"));
-                EXPECT_EQ(app.store.at(1).Name, "Home");
-            }
-            EXPECT_EQ(app.document.WaypointCount, app.store.count());
-            app.store.clear();
+            // Only the file's own records can reach past its end; a size inside the group
+            // contradicts the record around it or the parts inside it, as a group's size smaller
+            // than its main part does.
+            const qsizetype header = start == group ? 12 : 8;
+            const bool pastTheEnd = (start == group || start == endRecord) && start + header + size > good.size();
+            expectRefusedMerge(bad, pastTheEnd ? QStringLiteral("the record at byte %1 reaches past the end of the file.").arg(start)
+                                               : QStringLiteral("Its record sizes do not add up at byte "),
+                               "size " + std::to_string(size) + " at byte " + std::to_string(start));
         }
     }
 }

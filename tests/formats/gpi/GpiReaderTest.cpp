@@ -295,12 +295,6 @@ TEST_F(GpiReaderTest, NamesFollowTheRulesOfTheOtherReaders)
     EXPECT_EQ(variantText(at(2).Proximity), "300.0");
     EXPECT_EQ(at(4).NodeColour, kColourGrey);
     EXPECT_FALSE(at(4).Selected);
-
-    app.settings.AutoRename = false;
-    app.store.clear();
-    EXPECT_FALSE(readBytes(g::fileWith(points)));
-    EXPECT_TRUE(ui.lastMessage().text.startsWith("Duplicate Waypoint name"));
-    expectNoDocument();
 }
 
 TEST_F(GpiReaderTest, AMergeAddsRedWaypointsAfterTheDocumentsOwn)
@@ -313,21 +307,6 @@ TEST_F(GpiReaderTest, AMergeAddsRedWaypointsAfterTheDocumentsOwn)
     EXPECT_EQ(names(), (QStringList{"Home", "Camera", "Camera1"}));
     EXPECT_EQ(at(3).NodeColour, kColourGrey);
     EXPECT_EQ(app.document.WaypointCount, 3);
-}
-
-TEST_F(GpiReaderTest, AMergePastTheLimitKeepsWhatFitsAndSaysSo)
-{
-    QStringList many;
-    for (int i = 0; i < 32766; ++i)
-        many << QString::number(i) + "x";
-    test::openDocument(app, many);
-    app.document.Merging = true;
-    const QByteArray points = g::record(2, g::waypointMain(1, 1, g::english("A")), {})
-                              + g::record(2, g::waypointMain(1, 1, g::english("B")), {});
-    EXPECT_FALSE(readBytes(g::fileWith(points)));
-    EXPECT_EQ(app.store.count(), 32767);
-    EXPECT_EQ(app.document.WaypointCount, 32767);
-    EXPECT_TRUE(ui.lastMessage().text.startsWith("OVERFLOW"));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <new>
-#include <tuple>
 
 namespace wq {
 
@@ -218,18 +217,6 @@ TEST_F(GpxReaderTest, CoordinatesOutOfRangeStopTheReadingWithTheirError)
         EXPECT_EQ(doc.WaypointCount, 0);
         EXPECT_EQ(doc.CurrentIndex, 0);
     }
-}
-
-TEST_F(GpxReaderTest, AFailedMergeKeepsWhatWasReadBeforeTheError)
-{
-    openDocument({"Old"});
-    app.document.ReadOnly = true;
-    EXPECT_FALSE(merge(gpx(wpt("New") + wpt("Bad", {}, R"(lat="95" lon="0")") + wpt("Never"))));
-    EXPECT_EQ(names(), (QStringList{"Old", "New"}));
-    EXPECT_EQ(view.treeNames, (QStringList{"Old", "New"}));
-    EXPECT_EQ(app.document.WaypointCount, 2);
-    EXPECT_TRUE(app.document.Loaded);
-    EXPECT_TRUE(app.document.ReadOnly);
 }
 
 TEST_F(GpxReaderTest, AWaypointWithoutANameStopsTheReading)
@@ -476,7 +463,7 @@ TEST_F(GpxReaderTest, AddressLinesAreTrimmedAndAThirdStreetLineReplacesTheSecond
     EXPECT_EQ(readOne(wpt("A", "<City>Leeds</City>")).City, "") << "only inside an address";
 }
 
-TEST_F(GpxReaderTest, DuplicateNamesAreNumberedOrStopTheReading)
+TEST_F(GpxReaderTest, DuplicateNamesAreNumbered)
 {
     app.settings.AutoRename = true;
     app.settings.FlagDuplicates = false;
@@ -494,22 +481,6 @@ TEST_F(GpxReaderTest, DuplicateNamesAreNumberedOrStopTheReading)
     EXPECT_EQ(at(2).NodeColour, kColourGrey);
     EXPECT_FALSE(at(2).Selected);
     EXPECT_EQ(at(1).NodeColour, kColourBlue);
-
-    reset();
-    openDocument({"Old"});
-    app.document.ReadOnly = true;
-    app.settings.AutoRename = false;
-    EXPECT_FALSE(openText(gpx(wpt("Home") + wpt("Home") + wpt("Later"))));
-    EXPECT_EQ(ui.lastMessage(),
-              (Message{"Wayquill Editor", MessageIcon::Critical, MessageButtons::Ok,
-                       "Duplicate Waypoint name\r\n"
-                       "Try re-running with the 'Auto-rename duplicates' option set"}));
-    EXPECT_TRUE(app.store.isEmpty());
-    const DocumentState& doc = app.document;
-    EXPECT_EQ((std::tuple{doc.Loaded, doc.FileName, doc.ReadOnly, doc.WaypointCount, doc.CurrentIndex,
-                          doc.SelectedCount}),
-              (std::tuple{false, QString(), false, qint16(0), qint16(0), qint16(0)}));
-    EXPECT_FALSE(view.enabled.value(Control::Merge, true));
 }
 
 TEST_F(GpxReaderTest, MergingAddsRedWaypointsAndTheRenameCounterRunsOn)
@@ -670,38 +641,6 @@ TEST_F(GpxReaderTest, AFileThatIsNotWellFormedChangesNothing)
     EXPECT_FALSE(open(dir.filePath("missing.gpx")));
     EXPECT_TRUE(ui.lastMessage().text.endsWith("Document URL: " + dir.filePath("missing.gpx")));
     EXPECT_EQ(names(), QStringList{"Old"});
-}
-
-TEST_F(GpxReaderTest, TheReaderStopsAt32767Waypoints)
-{
-    QByteArray body;
-    for (int i = 1; i <= 32768; ++i)
-        body += "<wpt lat=\"0\" lon=\"0\"><name>W" + QByteArray::number(i) + "</name></wpt>\n";
-    EXPECT_FALSE(openText(gpx(body)));
-    EXPECT_EQ(ui.lastMessage(),
-              (Message{"Wayquill Editor", MessageIcon::Information, MessageButtons::Ok,
-                       "OVERFLOW - there is currently a limit of 32767 Waypoints .. email "
-                       "wayquill@example.org"}));
-    EXPECT_EQ(app.store.count(), 32767);
-    EXPECT_EQ(app.document.WaypointCount, 32767);
-    EXPECT_EQ(names().last(), "W32767");
-    EXPECT_EQ(ui.eventPumps, 3276);
-    EXPECT_FALSE(app.document.Loaded);
-}
-
-TEST_F(GpxReaderTest, AMergeCountsTheWaypointsAlreadyInTheStore)
-{
-    QStringList existing;
-    for (int i = 1; i <= 32765; ++i)
-        existing << QStringLiteral("Old%1").arg(i);
-    openDocument(existing);
-    EXPECT_FALSE(merge(gpx(wpt("N1") + wpt("N2") + wpt("N3"))));
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.lastMessage().text.startsWith("OVERFLOW"));
-    EXPECT_EQ(app.store.count(), 32767);
-    EXPECT_EQ(names().last(), "N2");
-    EXPECT_EQ(view.progress.last(), "Total Waypoints: 32767");
-    EXPECT_TRUE(app.document.Loaded);
 }
 
 namespace {

@@ -184,6 +184,13 @@ QList<QStringList> gpsBabelTable(const QString& gpsbabel, const QString& path)
     return table;
 }
 
+// The text of the named column in a row of GPSBabel's table.
+QString columnOf(const QList<QStringList>& table, qsizetype row, const char* name)
+{
+    const qsizetype at = table.front().indexOf(QLatin1String(name));
+    return at >= 0 && at < table[row].size() ? table[row][at] : QString();
+}
+
 QString lastFilled(const QStringList& texts)
 {
     for (qsizetype i = texts.size() - 1; i >= 0; --i) {
@@ -227,15 +234,10 @@ TEST_F(GpxRoundTripTest, GpsBabelReadsTheSameTexts)
 
     const QList<QStringList> table = gpsBabelTable(gpsbabel, app.document.FileName);
     ASSERT_EQ(table.size(), qsizetype(written.size()) + 1);
-    const QStringList& header = table.front();
     for (std::size_t i = 0; i < written.size(); ++i) {
         const WaypointRecord& r = written[i];
         SCOPED_TRACE(r.Name.toStdString());
-        const QStringList& row = table[qsizetype(i) + 1];
-        const auto column = [&](const char* name) {
-            const qsizetype at = header.indexOf(QLatin1String(name));
-            return at >= 0 && at < row.size() ? row[at] : QString();
-        };
+        const auto column = [&](const char* name) { return columnOf(table, qsizetype(i) + 1, name); };
         const QString href = r.Link.isEmpty() || isWebAddress(r.Link) ? r.Link : "file://" + r.Link;
         const QStringList expected = {r.Name, r.Description, href,
                                       lastFilled({r.StreetAddress1, r.StreetAddress2}), r.City,
@@ -245,6 +247,111 @@ TEST_F(GpxRoundTripTest, GpsBabelReadsTheSameTexts)
                                   column("Address"), column("City"), column("State"),
                                   column("Country"), column("PostalCode"), column("Phone")};
         EXPECT_EQ(read.join('|').toStdString(), expected.join('|').toStdString());
+    }
+}
+
+// Which name lengths a device pads: every fourth from 3 (StreetPilot and Nüvi 6xx), every odd
+// one from 3 (Nüvi 2xx), or none.
+enum class Padding { None, EveryFourth, EveryOdd };
+
+struct DeviceOutput {
+    qint16 device;
+    // Description, State, Country, PostalCode, Phone (the last number, here the e-mail) and URL
+    // as GPSBabel reads them for the inn, and all but State and Country for the mill.
+    QStringList inn;
+    QStringList mill;
+    Padding padding;
+};
+
+// Another program reads what each device's steps make of the waypoints: the fields moved as the
+// device's exchanges say, the dots, the filler, the placeholder link and the padded names, and
+// every other field where it was.
+TEST_F(GpxRoundTripTest, GpsBabelReadsTheOutputOfEveryDevice)
+{
+    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    if (gpsbabel.isEmpty())
+        GTEST_SKIP() << "GPSBabel is not installed";
+    const QString placeholder = "file:///var/tmp/wayquill/PlaceHolder.jpg";
+    // Four times 25 full stops each followed by a blank; GPSBabel drops the closing blank.
+    const QString dots = QString(". ").repeated(4 * 25).chopped(1);
+    const DeviceOutput outputs[] = {
+        {0, {"Nice place", "Kent", "UK", "CT1 1AA", "mailbox", ""}, {"Lovely view", "", "", ""}, Padding::None},
+        {1, {"Nice place", "Kent", "CT1 1AA", "UK", "mailbox", placeholder},
+         {"Lovely view", "-->", "", placeholder}, Padding::EveryFourth},
+        {-1, {"Nice place", "UK", "Kent", "CT1 1AA", "mailbox", placeholder},
+         {"Lovely view", "-->", "", placeholder}, Padding::EveryFourth},
+        // Without a description GPSBabel shows the name in its place.
+        {2, {"mailbox", "CT1 1AA", "Kent", "UK", "Nice place", ""}, {"Old mill", "", "Lovely view", ""}, Padding::None},
+        {-2, {"mailbox", "UK", "Kent", "CT1 1AA", "Nice place", ""}, {"Old mill", "", "Lovely view", ""}, Padding::None},
+        {5, {"Nice place", "Kent", "CT1 1AA", "UK", "mailbox" + dots, ""}, {"Lovely view", "-->", dots, ""},
+         Padding::EveryFourth},
+        {-5, {"Nice place", "UK", "Kent", "CT1 1AA", "mailbox" + dots, ""}, {"Lovely view", "-->", dots, ""},
+         Padding::EveryFourth},
+        {6, {"Nice place", "Kent", "CT1 1AA", "UK", "mailbox", placeholder},
+         {"Lovely view", "-->", "", placeholder}, Padding::EveryOdd},
+        {-6, {"Nice place", "UK", "Kent", "CT1 1AA", "mailbox", placeholder},
+         {"Lovely view", "-->", "", placeholder}, Padding::EveryOdd},
+    };
+    // A name as entered, and as the devices that pad every fourth or every odd length write it.
+    const struct {
+        QString entered;
+        QString everyFourth;
+        QString everyOdd;
+    } names[] = {
+        {"Pub", "Pub.", "Pub."},         {"Pub.", "Pub.", "Pub."}, {"Station", "Station.", "Station."},
+        {"Statio.", "Statio", "Statio"}, {"Inn", "Inn.", "Inn."},  {"Cafe", "Cafe", "Cafe"},
+        {"Tower", "Tower", "Tower."},
+    };
+
+    WaypointRecord inn = test::waypoint("Kent Inn", "51.280000", "1.080000", "12.00");
+    inn.Description = "Nice place";
+    inn.Email = "mailbox";
+    inn.Symbol = "Bar";
+    inn.StreetAddress1 = "1 High Street";
+    inn.City = "Canterbury";
+    inn.State = "Kent";
+    inn.Country = "UK";
+    inn.PostalCode = "CT1 1AA";
+    inn.Proximity = "400.0";
+    WaypointRecord mill = named("Old mill");
+    mill.Description = "Lovely view";
+
+    QTemporaryDir folder;
+    app.placeholderImagePath = "/var/tmp/wayquill/PlaceHolder.jpg";
+    app.settings.PadWayPointNames = true;
+    app.settings.DescriptionOnPage2 = true;
+    app.settings.DuplicateDescription = false;
+    for (const DeviceOutput& output : outputs) {
+        SCOPED_TRACE(QStringLiteral("device %1").arg(output.device).toStdString());
+        app.settings.TargetDevice = output.device;
+        app.document.FileName = folder.filePath(QStringLiteral("device%1.gpx").arg(output.device));
+        app.store.clear();
+        for (const WaypointRecord& r : {inn, mill})
+            ASSERT_EQ(app.store.append(r), WaypointStore::Result::Done);
+        for (const auto& name : names)
+            ASSERT_EQ(app.store.append(named(name.entered)), WaypointStore::Result::Done);
+        ASSERT_TRUE(WriteGPX(app));
+
+        const QList<QStringList> table = gpsBabelTable(gpsbabel, app.document.FileName);
+        ASSERT_EQ(table.size(), 3 + qsizetype(std::size(names)));
+        const auto read = [&table](qsizetype row, std::initializer_list<const char*> columns) {
+            QStringList texts;
+            for (const char* column : columns)
+                texts << columnOf(table, row, column);
+            return texts.join('|').toStdString();
+        };
+        EXPECT_EQ(read(1, {"Description", "State", "Country", "PostalCode", "Phone", "URL"}), output.inn.join('|').toStdString());
+        EXPECT_EQ(read(2, {"Description", "PostalCode", "Phone", "URL"}), output.mill.join('|').toStdString());
+        EXPECT_EQ(read(1, {"Name", "Latitude", "Longitude", "Altitude", "Symbol", "Proximity", "Address", "City"}),
+                  "Kent Inn|51.280000|1.080000|12.0|Bar|400|1 High Street|Canterbury");
+        EXPECT_EQ(columnOf(table, 2, "Name").toStdString(), "Old mill");
+        for (qsizetype i = 0; i < qsizetype(std::size(names)); ++i) {
+            const auto& name = names[i];
+            const QString written = output.padding == Padding::EveryFourth ? name.everyFourth
+                                    : output.padding == Padding::EveryOdd  ? name.everyOdd
+                                                                           : name.entered;
+            EXPECT_EQ(columnOf(table, 3 + i, "Name").toStdString(), written.toStdString());
+        }
     }
 }
 

@@ -70,6 +70,9 @@ TEST_F(GpxWriterFaultTest, WriterReportsFailuresOfTheNewFileAndKeepsTheTarget)
                   std::vector<Message>{failureReport(c.reportsNewFile ? newFile : target, c.number)});
         EXPECT_EQ(contentOf(target), previous);
         EXPECT_EQ(QFile::exists(newFile), c.newFileLeft);
+        if (c.bytesBeforeFailure > 0) {
+            EXPECT_EQ(contentOf(newFile).size(), c.bytesBeforeFailure) << "the part written stays on disk";
+        }
         EXPECT_EQ(ui.busyDepth, 0);
     }
 }

@@ -54,6 +54,17 @@ WaypointRecord numbered()
     return r;
 }
 
+// What a device that would show a description without an address on its first page says of the
+// first such waypoint, named as it is written.
+QString descriptionCaution(const QString& writtenName)
+{
+    return "Caution-You have a Waypoint (" + writtenName + ") that\r\n"
+           "contains a description and no address\r\n"
+           "Since the 'Force Description to Page 2' option is not enabled,\r\n"
+           "this will probably be displayed on Page 1 instead.\r\n\r\n"
+           "There may be others, but no further warnings will be given.";
+}
+
 class GpxWriterTest : public test::AppTest<HeadlessDocumentView>, protected test::ReplacedFile {
 protected:
     GpxWriterTest() : ReplacedFile(QStringLiteral("Cafes.gpx"))
@@ -147,7 +158,7 @@ TEST_F(GpxWriterTest, WritesTheGoldenFileOfEveryDevice)
         EXPECT_EQ(contentOf(target), contentOf(golden));
         QStringList expected;
         if (c.cautionName)
-            expected << descriptionCautionText(QString::fromUtf8(c.cautionName));
+            expected << descriptionCaution(QString::fromUtf8(c.cautionName));
         expected << writtenTo(3, QString::fromUtf8(c.shortName));
         EXPECT_EQ(ui.messageTexts(), expected);
         EXPECT_EQ(ui.lastMessage().icon, MessageIcon::Information);
@@ -309,7 +320,7 @@ TEST_F(GpxWriterTest, DescriptionCautionNamesTheFirstWaypointOncePerWrite)
     WaypointRecord mill = test::waypoint("Mill");
     mill.Description = "Flour";
     add(mill);
-    const QStringList once = {descriptionCautionText("Inn.@20"),
+    const QStringList once = {descriptionCaution("Inn.@20"),
                               writtenTo(2, "StreetPilot/Zümo (US/UK)")};
 
     ASSERT_TRUE(WriteGPX(app));

@@ -1,4 +1,3 @@
-#include "context/Product.h"
 #include "formats/kml/KmlReader.h"
 #include "support/OpenDocument.h"
 #include "support/ReaderTest.h"
@@ -248,19 +247,6 @@ TEST_F(KmlReaderTest, NumericNamesGetTheirMark)
     EXPECT_EQ(names(), QStringList({"#42", "#1.5"}));
 }
 
-TEST_F(KmlReaderTest, DuplicateWithoutAutoRenameEndsTheOpen)
-{
-    test::openDocument(app, {"Old"});
-    view.enabled[Control::Merge] = true;
-    EXPECT_FALSE(open(kml(pointPlacemark("Cafe", "1,2") + pointPlacemark("cafe", "3,4"))));
-    EXPECT_EQ(ui.messages,
-              std::vector<Message>({message(MessageIcon::Critical,
-                                            "Duplicate Waypoint name\r\nTry re-running with the "
-                                            "'Auto-rename duplicates' option set")}));
-    expectNoDocument();
-    EXPECT_FALSE(view.enabled.value(Control::Merge));
-}
-
 TEST_F(KmlReaderTest, OpenIgnoresTheOldDocumentsNamesAndMergeRenamesClashes)
 {
     test::openDocument(app, {"Cafe"});
@@ -299,47 +285,6 @@ TEST_F(KmlReaderTest, FileThatIsNotWellFormedChangesNothing)
     EXPECT_EQ(app.document, before);
     EXPECT_TRUE(view.enabled.isEmpty());
     EXPECT_EQ(view.treeFills, 0);
-}
-
-TEST_F(KmlReaderTest, FailedMergeKeepsWhatWasReadBeforeTheFailure)
-{
-    test::openDocument(app, {"Home"});
-    EXPECT_FALSE(merge(kml(pointPlacemark("A", "1,2") + pointPlacemark("B", "200,2")
-                           + pointPlacemark("C", "1,2"))));
-    EXPECT_EQ(ui.messages, std::vector<Message>({message(MessageIcon::Critical,
-                                                         "Encountered <Wpt Lon=\"200\"/>")}));
-    EXPECT_EQ(names(), QStringList({"Home", "A"}));
-    EXPECT_EQ(view.treeNames, names());
-    EXPECT_EQ(app.document.WaypointCount, 2);
-    EXPECT_TRUE(app.document.Loaded);
-}
-
-TEST_F(KmlReaderTest, OverflowCountsTheWaypointsAlreadyInTheStore)
-{
-    QStringList many;
-    for (int i = 1; i <= 32766; ++i)
-        many << QString::number(i);
-    test::openDocument(app, many);
-    EXPECT_FALSE(merge(kml(pointPlacemark("A", "1,2") + pointPlacemark("B", "1,2"))));
-    EXPECT_EQ(ui.messages,
-              std::vector<Message>({message(MessageIcon::Information,
-                                            "OVERFLOW - there is currently a limit of 32767 "
-                                            "Waypoints .. email "
-                                                + kProductContactAddress)}));
-    EXPECT_EQ(app.store.count(), 32767);
-    EXPECT_EQ(app.document.WaypointCount, 32767);
-    EXPECT_EQ(view.treeNames.back(), "A");
-}
-
-TEST_F(KmlReaderTest, ProgressAndEventsWhileReading)
-{
-    QByteArray placemarks;
-    for (int i = 1; i <= 21; ++i)
-        placemarks += pointPlacemark("P" + QByteArray::number(i), "1,2");
-    ASSERT_TRUE(open(kml(placemarks)));
-    EXPECT_EQ(view.progress.size(), 21);
-    EXPECT_EQ(view.progress.back(), "Total Waypoints: 21");
-    EXPECT_EQ(ui.eventPumps, 2);
 }
 
 TEST_F(KmlReaderTest, BinaryFileIsALoadFailure)

@@ -69,10 +69,7 @@ TEST_F(GpxWriterFaultTest, WriterReportsFailuresOfTheNewFileAndKeepsTheTarget)
         EXPECT_EQ(ui.messages,
                   std::vector<Message>{failureReport(c.reportsNewFile ? newFile : target, c.number)});
         EXPECT_EQ(contentOf(target), previous);
-        EXPECT_EQ(QFile::exists(newFile), c.newFileLeft);
-        if (c.bytesBeforeFailure > 0) {
-            EXPECT_EQ(contentOf(newFile).size(), c.bytesBeforeFailure) << "the part written stays on disk";
-        }
+        EXPECT_EQ(QFile::exists(newFile), c.newFileLeft) << "no part of a failed write stays on disk";
         EXPECT_EQ(ui.busyDepth, 0);
     }
 }

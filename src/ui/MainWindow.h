@@ -27,6 +27,7 @@ namespace wq {
 
 class EditorFrame;
 class LoadingForm;
+class MapWindow;
 
 // The program's one window (Mainform): menus, the tree of waypoints on the left, the editor on the
 // right. It owns everything that lives for the run and is the view the document operations act on.
@@ -61,6 +62,9 @@ public:
     // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
     QAction* exportGpiAction() const { return exportGpi_; }
     QAction* sendToUnitAction() const { return sendToUnit_; }
+    // Tools|Map, checked while the Map window shows; the window exists once it was first shown.
+    QAction* mapAction() const { return map_; }
+    MapWindow* mapWindow() const { return mapWindow_; }
     // Where Send to Garmin unit looks for units: the platform's volumes unless a test sets others.
     void setVolumeSource(std::unique_ptr<VolumeSource> volumes) { volumes_ = std::move(volumes); }
 
@@ -129,6 +133,7 @@ private:
     void runOptions();
     void runExportGpi();
     void runSendToUnit();
+    void showMap(bool shown);
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
@@ -164,6 +169,8 @@ private:
     bool treeLentFocus_ = false;
     QAction* exportGpi_ = nullptr;
     QAction* sendToUnit_ = nullptr;
+    QAction* map_ = nullptr;
+    MapWindow* mapWindow_ = nullptr;
     std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
 };
 

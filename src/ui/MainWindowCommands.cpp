@@ -9,6 +9,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/EditorFrame.h"
 #include "ui/GpiExportDialog.h"
+#include "ui/MapWindow.h"
 #include "ui/SendToUnitDialog.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ void MainWindow::buildCommands()
     on(actions_[Control::Export], &ExportKml);
     connect(exportGpi_, &QAction::triggered, this, &MainWindow::runExportGpi);
     connect(sendToUnit_, &QAction::triggered, this, &MainWindow::runSendToUnit);
+    connect(map_, &QAction::toggled, this, &MainWindow::showMap);
     on(actions_[Control::Merge], &MergeDocument);
     connect(exit_, &QAction::triggered, this, &MainWindow::runExit);
     on(actions_[Control::DeleteWaypoint], &DeleteCurrentWaypoint);
@@ -96,6 +98,23 @@ void MainWindow::runSendToUnit()
         [this](const QList<GarminUnit>& units, const QString& fileName) {
             return askGarminUnit(units, fileName, this);
         });
+}
+
+void MainWindow::showMap(bool shown)
+{
+    if (!mapWindow_) {
+        if (!shown)
+            return;
+        mapWindow_ = new MapWindow(app_, *editor_, storage_, this);
+        // F5 closes the map from its own window too.
+        mapWindow_->addAction(map_);
+        connect(mapWindow_, &MapWindow::shownChanged, map_, &QAction::setChecked);
+    }
+    mapWindow_->setVisible(shown);
+    if (shown) {
+        mapWindow_->raise();
+        mapWindow_->activateWindow();
+    }
 }
 
 void MainWindow::showAbout()

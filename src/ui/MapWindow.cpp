@@ -80,6 +80,10 @@ MapWindow::MapWindow(AppContext& app, EditorFrame& editor, SettingsStorage& stor
     statusBar_->setSizeGripEnabled(false);
     position_ = new QLabel(statusBar_);
     position_->setContentsMargins(0, 0, 6, 0);
+    // Room for the longest position, so that the status line does not shift as the mouse moves.
+    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance(
+                                   pointerText(GeoPosition{-85.051129, -179.999999}, app_.decimalSymbol))
+                               + 6);
     statusBar_->addPermanentWidget(position_);
 
     auto* layout = new QVBoxLayout(this);
@@ -305,9 +309,13 @@ void MapWindow::placeOnScreen()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    placedWithFrame_ = frameMarginsOf(*this);
-    setGeometry(settings_.geometry ? clampedGeometry(*settings_.geometry, *placedWithFrame_, available)
-                                   : fittedGeometry(kFirstSize, *placedWithFrame_, available));
+    const QMargins frame = frameMarginsOf(*this);
+    placedWithFrame_ = frame;
+    const QRect inside = settings_.geometry ? clampedGeometry(*settings_.geometry, frame, available)
+                                            : fittedGeometry(kFirstSize, frame, available);
+    // Placed by its frame, so that the title bar is on the screen also while the frame is unknown.
+    resize(inside.size());
+    move(inside.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void MapWindow::rememberPlace()

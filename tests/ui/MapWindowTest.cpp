@@ -387,7 +387,8 @@ TEST_F(MapWindowTest, SampleOverPlainTilesFromAFolder)
     window.openFile(kSample);
     settle();
     MapWindow& map = openMap();
-    map.resize(820, 560);
+    map.resize(780, 540);
+    ASSERT_TRUE(waitUntil([&map] { return map.size() == QSize(780, 540); }));
     settle();
     const double scale = std::ldexp(1.0, canvas().tileZoom() - canvas().viewport().zoom());
     const QRectF area = canvas().viewport().worldArea();
@@ -396,11 +397,17 @@ TEST_F(MapWindowTest, SampleOverPlainTilesFromAFolder)
         QDir(tiles.path()).mkpath(QFileInfo(file).path());
         test::writeFile(QDir(tiles.path()).filePath(file), plainTile(tile.key, true));
     }
+    std::optional<QList<TileKey>> missing;
+    QObject::connect(&canvas(), &MapCanvas::tilesWanted, [&missing](const QList<TileKey>& tiles) { missing = tiles; });
     map.tilesBox()->click();
-    ASSERT_TRUE(waitUntil([this] { return showsTiles(); }));
+    ASSERT_TRUE(waitUntil([&missing] { return missing && missing->isEmpty(); }));
+    EXPECT_TRUE(showsTiles());
     EXPECT_FALSE(map.tileProblemLine()->isVisible());
     EXPECT_EQ(canvas().markers().size(), 5u);
 
+    mouse(QEvent::MouseMove, QPointF(420, 300), Qt::NoButton);
+    settle();
+    EXPECT_TRUE(map.positionLabel()->text().startsWith("Latitude 51."));
     const QString pictureFolder = qEnvironmentVariable("WAYQUILL_SCREENSHOT_DIR");
     if (!pictureFolder.isEmpty())
         map.grab().save(QDir(pictureFolder).filePath(QStringLiteral("map.png")));

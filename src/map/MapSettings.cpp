@@ -17,10 +17,6 @@ const QString kTileUrl = QStringLiteral("TileUrl");
 const QString kTileAttribution = QStringLiteral("TileAttribution");
 const QString kTileAttributionLink = QStringLiteral("TileAttributionLink");
 const QString kTileCacheMB = QStringLiteral("TileCacheMB");
-const QString kLeft = QStringLiteral("Left");
-const QString kTop = QStringLiteral("Top");
-const QString kWidth = QStringLiteral("Width");
-const QString kHeight = QStringLiteral("Height");
 const QString kLatitude = QStringLiteral("Latitude");
 const QString kLongitude = QStringLiteral("Longitude");
 const QString kZoom = QStringLiteral("Zoom");
@@ -41,17 +37,6 @@ QString storedText(const SettingsStorage& storage, const QString& key, const QSt
     return text.isEmpty() ? fallback : text;
 }
 
-std::optional<QRect> storedGeometry(const SettingsStorage& storage)
-{
-    const std::optional<double> left = storedNumber(storage, kLeft);
-    const std::optional<double> top = storedNumber(storage, kTop);
-    const std::optional<double> width = storedNumber(storage, kWidth);
-    const std::optional<double> height = storedNumber(storage, kHeight);
-    if (!left || !top || !width || !height || *width < 1 || *height < 1)
-        return std::nullopt;
-    return QRect(int(*left), int(*top), int(*width), int(*height));
-}
-
 } // namespace
 
 MapSettings loadMapSettings(const SettingsStorage& storage)
@@ -65,7 +50,6 @@ MapSettings loadMapSettings(const SettingsStorage& storage)
                                      map.tileUrl == kDefaultTileUrl ? kDefaultTileAttributionLink : QString());
     if (const std::optional<double> megabytes = storedNumber(storage, kTileCacheMB))
         map.cacheMegabytes = int(std::clamp(*megabytes, double(kLeastCacheMegabytes), double(kMostCacheMegabytes)));
-    map.geometry = storedGeometry(storage);
     const std::optional<double> latitude = storedNumber(storage, kLatitude);
     const std::optional<double> longitude = storedNumber(storage, kLongitude);
     if (latitude && longitude)
@@ -79,12 +63,8 @@ void storeShowTiles(SettingsStorage& storage, bool show)
     storage.write(kMapSection, kShowTiles, show ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void storeMapPlace(SettingsStorage& storage, const QRect& geometry, GeoPosition centre, int zoom)
+void storeMapView(SettingsStorage& storage, GeoPosition centre, int zoom)
 {
-    storage.write(kMapSection, kLeft, QString::number(geometry.left()));
-    storage.write(kMapSection, kTop, QString::number(geometry.top()));
-    storage.write(kMapSection, kWidth, QString::number(geometry.width()));
-    storage.write(kMapSection, kHeight, QString::number(geometry.height()));
     storage.write(kMapSection, kLatitude, QString::number(centre.latitude, 'f', 6));
     storage.write(kMapSection, kLongitude, QString::number(centre.longitude, 'f', 6));
     storage.write(kMapSection, kZoom, QString::number(zoom));

@@ -301,7 +301,8 @@ void MapWindow::arrangeBar(bool oneRow)
 
 void MapWindow::placeOnScreen()
 {
-    QScreen* screen = settings_.geometry ? QGuiApplication::screenAt(settings_.geometry->center()) : nullptr;
+    const std::optional<WindowPlacement> last = loadWindowPlacement(storage_, kMapSection);
+    QScreen* screen = last ? QGuiApplication::screenAt(last->geometry.center()) : nullptr;
     if (!screen && parentWidget())
         screen = parentWidget()->screen();
     if (!screen)
@@ -311,17 +312,21 @@ void MapWindow::placeOnScreen()
     const QRect available = screen->availableGeometry();
     const QMargins frame = frameMarginsOf(*this);
     placedWithFrame_ = frame;
-    const QRect inside = settings_.geometry ? clampedGeometry(*settings_.geometry, frame, available)
-                                            : fittedGeometry(kFirstSize, frame, available);
+    const QRect inside = last ? clampedGeometry(last->geometry, frame, available) : fittedGeometry(kFirstSize, frame, available);
     // Placed by its frame, so that the title bar is on the screen also while the frame is unknown.
     resize(inside.size());
     move(inside.topLeft() - QPoint(frame.left(), frame.top()));
+    if (last && last->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MapWindow::rememberPlace()
 {
-    if (placedWithFrame_)
-        storeMapPlace(storage_, normalGeometry(), unproject(canvas_->viewport().centre()), canvas_->viewport().zoom());
+    if (!placedWithFrame_)
+        return;
+    storeWindowPlacement(storage_, WindowPlacement{normalGeometry(), bool(windowState() & Qt::WindowMaximized)},
+                         kMapSection);
+    storeMapView(storage_, unproject(canvas_->viewport().centre()), canvas_->viewport().zoom());
 }
 
 } // namespace wq

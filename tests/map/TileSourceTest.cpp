@@ -49,12 +49,11 @@ TEST(MapSettings, DefaultsAndWhatTheFileSays)
     EXPECT_EQ(map.attribution, "\u00A9 OpenStreetMap contributors");
     EXPECT_EQ(map.attributionLink, "https://www.openstreetmap.org/copyright");
     EXPECT_EQ(map.cacheMegabytes, 50);
-    EXPECT_FALSE(map.geometry);
     EXPECT_FALSE(map.centre);
 
     storeShowTiles(storage, true);
     EXPECT_EQ(storage.read("Map", "ShowTiles"), "true");
-    storeMapPlace(storage, QRect(10, 20, 700, 500), GeoPosition{51.5, -0.1}, 12);
+    storeMapView(storage, GeoPosition{51.5, -0.1}, 12);
     storage.write("Map", "TileUrl", "file:///srv/tiles/{z}/{x}/{y}.png");
     storage.write("Map", "TileAttribution", "Survey of Home");
     storage.write("Map", "TileCacheMB", "0");
@@ -64,18 +63,17 @@ TEST(MapSettings, DefaultsAndWhatTheFileSays)
     EXPECT_EQ(map.attribution, "Survey of Home");
     EXPECT_EQ(map.attributionLink, ""); // another source links nowhere unless its own link is set
     EXPECT_EQ(map.cacheMegabytes, 1);
-    EXPECT_EQ(map.geometry, QRect(10, 20, 700, 500));
     ASSERT_TRUE(map.centre);
     EXPECT_EQ(*map.centre, (GeoPosition{51.5, -0.1}));
     EXPECT_EQ(map.zoom, 12);
 
     storage.write("Map", "ShowTiles", "False");
     storage.write("Map", "Zoom", "25");
-    storage.write("Map", "Width", "0");
+    storage.write("Map", "Latitude", "north");
     map = loadMapSettings(storage);
     EXPECT_FALSE(map.showTiles);
     EXPECT_EQ(map.zoom, 19);
-    EXPECT_FALSE(map.geometry);
+    EXPECT_FALSE(map.centre);
 }
 
 // A tile whose answer says nothing of how long to keep it is kept a week; one that says is kept

@@ -180,10 +180,22 @@ TEST_F(MapWindowTest, ToolsMapOpensTheWindowOnEveryWaypointAndClosesIt)
     EXPECT_FALSE(map.tilesBox()->isChecked());
     EXPECT_EQ(map.tilesBox()->text(), "Show OpenStreetMap tiles (downloads map images from the internet)");
 
+    canvas().setFocus();
+    QTest::keyClick(&canvas(), Qt::Key_Plus);
+    QTest::keyClick(&canvas(), Qt::Key_Right);
+    const MapViewport view = canvas().viewport();
+    const QRect place = map.geometry();
     map.close();
     EXPECT_FALSE(window.mapAction()->isChecked());
-    EXPECT_EQ(storage.read("Map", "Zoom"), QString::number(canvas().viewport().zoom()));
-    EXPECT_TRUE(storage.read("Map", "Width"));
+
+    // The next run's map opens where this one was, on the view it showed when nothing is open.
+    MainWindow next(ui, storage);
+    next.mapAction()->trigger();
+    settle();
+    EXPECT_EQ(next.mapWindow()->geometry(), place);
+    EXPECT_EQ(next.mapWindow()->canvas()->viewport().zoom(), view.zoom());
+    EXPECT_NEAR(next.mapWindow()->canvas()->viewport().centre().x, view.centre().x, 1e-6);
+    EXPECT_NEAR(next.mapWindow()->canvas()->viewport().centre().y, view.centre().y, 1e-6);
 }
 
 // A click on a marker takes the road of a click in the tree: the editor's pending edits are

@@ -3,7 +3,6 @@
 #include "app/TreeSelection.h"
 #include "app/WindowPlacement.h"
 #include "context/AppContext.h"
-#include "context/WaypointOperations.h"
 #include "editor/FieldRules.h"
 #include "map/MapMarkers.h"
 #include "map/MapTexts.h"
@@ -47,6 +46,40 @@ MapWindow::MapWindow(AppContext& app, EditorFrame& editor, SettingsStorage& stor
     if (parent)
         setWindowIcon(parent->windowIcon());
 
+    tileProblem_ = new QLabel(this);
+    tileProblem_->setObjectName(QStringLiteral("lblTileProblem"));
+    tileProblem_->setContentsMargins(8, 0, 8, 4);
+    tileProblem_->setStyleSheet(QStringLiteral("QLabel { color: #a01010; }"));
+    tileProblem_->hide();
+    canvas_ = new MapCanvas(this);
+    canvas_->setAttribution(settings_.attribution, settings_.attributionLink);
+    canvas_->setViewport(MapViewport(QSizeF(canvas_->size()), settings_.centre ? project(*settings_.centre) : WorldPoint{},
+                                     settings_.zoom));
+    canvas_->setMoveRefusal([this] { return moveRefusal(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildBar());
+    layout->addWidget(tileProblem_);
+    layout->addWidget(canvas_, 1);
+    layout->addWidget(buildStatusBar());
+
+    catchUpTimer_ = new QTimer(this);
+    catchUpTimer_->setSingleShot(true);
+    catchUpTimer_->setInterval(0);
+    connect(catchUpTimer_, &QTimer::timeout, this, &MapWindow::catchUp);
+    rememberTimer_ = new QTimer(this);
+    rememberTimer_->setSingleShot(true);
+    rememberTimer_->setInterval(kRememberAfterMilliseconds);
+    connect(rememberTimer_, &QTimer::timeout, this, &MapWindow::rememberPlace);
+    connectControls();
+    resize(kFirstSize);
+}
+
+// The tiles box with the Clear tile cache button.
+QWidget* MapWindow::buildBar()
+{
     auto* bar = new QWidget(this);
     barLayout_ = new QGridLayout(bar);
     barLayout_->setContentsMargins(8, 4, 8, 4);
@@ -60,22 +93,15 @@ MapWindow::MapWindow(AppContext& app, EditorFrame& editor, SettingsStorage& stor
     barLayout_->setColumnStretch(1, 1);
     arrangeBar(true);
     // As narrow as the button under the check box; the window decides where the button goes.
-    const QMargins barMargins = barLayout_->contentsMargins();
-    bar->setMinimumWidth(std::max(tilesBox_->sizeHint().width(), clearCache_->sizeHint().width()) + barMargins.left()
-                         + barMargins.right());
+    const QMargins margins = barLayout_->contentsMargins();
+    bar->setMinimumWidth(std::max(tilesBox_->sizeHint().width(), clearCache_->sizeHint().width()) + margins.left()
+                         + margins.right());
+    return bar;
+}
 
-    tileProblem_ = new QLabel(this);
-    tileProblem_->setObjectName(QStringLiteral("lblTileProblem"));
-    tileProblem_->setContentsMargins(8, 0, 8, 4);
-    tileProblem_->setStyleSheet(QStringLiteral("QLabel { color: #a01010; }"));
-    tileProblem_->hide();
-
-    canvas_ = new MapCanvas(this);
-    canvas_->setAttribution(settings_.attribution, settings_.attributionLink);
-    canvas_->setViewport(MapViewport(QSizeF(canvas_->size()), settings_.centre ? project(*settings_.centre) : WorldPoint{},
-                                     settings_.zoom));
-    canvas_->setMoveRefusal([this] { return moveRefusal(); });
-
+// Messages on the left, the mouse's position on the right.
+QStatusBar* MapWindow::buildStatusBar()
+{
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
     position_ = new QLabel(statusBar_);
@@ -85,24 +111,11 @@ MapWindow::MapWindow(AppContext& app, EditorFrame& editor, SettingsStorage& stor
                                    pointerText(GeoPosition{-85.051129, -179.999999}, app_.decimalSymbol))
                                + 6);
     statusBar_->addPermanentWidget(position_);
+    return statusBar_;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(tileProblem_);
-    layout->addWidget(canvas_, 1);
-    layout->addWidget(statusBar_);
-
-    catchUpTimer_ = new QTimer(this);
-    catchUpTimer_->setSingleShot(true);
-    catchUpTimer_->setInterval(0);
-    connect(catchUpTimer_, &QTimer::timeout, this, &MapWindow::catchUp);
-    rememberTimer_ = new QTimer(this);
-    rememberTimer_->setSingleShot(true);
-    rememberTimer_->setInterval(kRememberAfterMilliseconds);
-    connect(rememberTimer_, &QTimer::timeout, this, &MapWindow::rememberPlace);
-
+void MapWindow::connectControls()
+{
     connect(canvas_, &MapCanvas::markerClicked, this, &MapWindow::pick);
     connect(canvas_, &MapCanvas::markerDropped, this, &MapWindow::drop);
     connect(canvas_, &MapCanvas::moveRefused, this,
@@ -113,23 +126,12 @@ MapWindow::MapWindow(AppContext& app, EditorFrame& editor, SettingsStorage& stor
         if (isVisible())
             rememberTimer_->start();
     });
-    connect(canvas_, &MapCanvas::tilesWanted, this, [this](const QList<TileKey>& tiles) {
-        if (!loader_) {
-            loader_ = new TileLoader(TileSource(settings_.tileUrl), tileCacheFolder(),
-                                     qint64(settings_.cacheMegabytes) * 1024 * 1024, this);
-            connect(loader_, &TileLoader::tileLoaded, this, &MapWindow::showTile);
-            connect(loader_, &TileLoader::tileFailed, this,
-                    [this](const TileKey&, const QString& reason) { showTileProblem(reason); });
-            connect(loader_, &TileLoader::sourceRecovered, tileProblem_, &QLabel::hide);
-        }
-        loader_->want(tiles);
-    });
+    connect(canvas_, &MapCanvas::tilesWanted, this, &MapWindow::fetchTiles);
     // A name or place confirmed in its box may change the store without touching the status line.
     for (const int box : {Box::Latitude, Box::Longitude, Box::Name})
         connect(editor_.box(box), &QLineEdit::editingFinished, this, &MapWindow::followDocument);
     connect(tilesBox_, &QCheckBox::toggled, this, &MapWindow::setTilesShown);
     connect(clearCache_, &QPushButton::clicked, this, &MapWindow::clearTileCache);
-    resize(kFirstSize);
 }
 
 MapWindow::~MapWindow() = default;
@@ -212,6 +214,20 @@ void MapWindow::setTilesShown(bool shown)
         tileProblem_->hide();
     }
     canvas_->setTilesShown(shown && isVisible());
+}
+
+// The loader starts with the first tile wanted: before that, nothing goes out.
+void MapWindow::fetchTiles(const QList<TileKey>& tiles)
+{
+    if (!loader_) {
+        loader_ = new TileLoader(TileSource(settings_.tileUrl), tileCacheFolder(),
+                                 qint64(settings_.cacheMegabytes) * 1024 * 1024, this);
+        connect(loader_, &TileLoader::tileLoaded, this, &MapWindow::showTile);
+        connect(loader_, &TileLoader::tileFailed, this,
+                [this](const TileKey&, const QString& reason) { showTileProblem(reason); });
+        connect(loader_, &TileLoader::sourceRecovered, tileProblem_, &QLabel::hide);
+    }
+    loader_->want(tiles);
 }
 
 void MapWindow::showTile(const TileKey& key, const QByteArray& data)

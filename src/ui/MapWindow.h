@@ -68,12 +68,16 @@ private:
         bool operator==(const DocumentLook&) const = default;
     };
 
+    QWidget* buildBar();
+    QStatusBar* buildStatusBar();
+    void connectControls();
     void catchUp();
     DocumentLook lookOfDocument() const;
     void pick(const QString& name);
     void drop(const QString& name, GeoPosition position);
     std::optional<QString> moveRefusal() const;
     void setTilesShown(bool shown);
+    void fetchTiles(const QList<TileKey>& tiles);
     void showTile(const TileKey& key, const QByteArray& data);
     void showTileProblem(const QString& reason);
     void clearTileCache();

@@ -4,6 +4,7 @@
 #include "app/TerminalUserInterface.h"
 #include "context/AppContext.h"
 #include "context/DecimalSymbol.h"
+#include "ui/GpiIconImage.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsForm.h"
 #include "ui/QtUserInterface.h"
@@ -19,7 +20,7 @@ namespace {
 const char kNoDisplayText[] =
     "Wayquill Editor: the window needs a display (DISPLAY or WAYLAND_DISPLAY), and none could be reached.\n"
     "Without one, \"wayquill FILE REFORMAT\" and \"wayquill FILE UNFORMAT\" still rewrite FILE,\n"
-    "and \"wayquill FILE GPI\" writes it as a Garmin POI file beside it.\n";
+    "and \"wayquill FILE GPI\" writes it (or a folder's files) as a Garmin POI file beside it.\n";
 
 [[noreturn]] void endForWantOfADisplay()
 {
@@ -61,7 +62,7 @@ int runUnattendedOnTerminal(int argc, char** argv, const wq::CommandLine& comman
     wq::AppContext app{ui, view};
     wq::NativeSettingsStorage storage;
     wq::prepareRun(app, storage, wq::LocaleDecimalSymbol());
-    wq::handleCommandLine(app, commandLine);
+    wq::handleCommandLine(app, commandLine, &wq::loadGpiIcon);
     return wq::kExitRefused;
 }
 
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     // The options dialog once per program version, before the command line is handled.
     wq::showOptionsOnFirstRun(window.app(), storage, &window);
     // Opens the named file, or rewrites it unattended and ends the program.
-    wq::handleCommandLine(window.app(), commandLine);
+    wq::handleCommandLine(window.app(), commandLine, &wq::loadGpiIcon);
     window.show();
     return application.exec();
 }

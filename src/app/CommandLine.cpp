@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/FileCommands.h"
+#include "app/GpiCollectionExport.h"
 #include "context/AppContext.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpx/GpxWriter.h"
@@ -58,19 +59,32 @@ std::optional<CommandLine> optionIn(const QStringList& arguments)
     app.ui.endProgram(kExitWriteFailed);
 }
 
-// Writes the document's selected waypoints as a .gpi file of the same name beside it, whatever
-// kind of file it was read from, replacing one that is there.
-[[noreturn]] void writeGpiAndEnd(AppContext& app)
+// The end of both GPI modes: writes the file made for path, replacing one that is there, and
+// ends with the status that tells how it went.
+[[noreturn]] void writeGpiAndEnd(AppContext& app, const QString& path, const std::optional<GpiOutput>& output)
 {
-    const QFileInfo source(app.document.FileName);
-    const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
-    const std::optional<GpiOutput> output = buildGpiOutput(app, defaultGpiChoices(app), path);
     if (!output)
         app.ui.endProgram(kExitRefused);
     if (!putGpiFile(app, path, *output, false))
         app.ui.endProgram(kExitWriteFailed);
     app.ui.message(MessageIcon::Information, gpiWrittenMessage(*output, path));
     app.ui.endProgram(kExitWritten);
+}
+
+// The document's selected waypoints as a .gpi file of the same name beside it, whatever kind of
+// file it was read from.
+[[noreturn]] void writeDocumentGpiAndEnd(AppContext& app)
+{
+    const QFileInfo source(app.document.FileName);
+    const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".gpi"));
+    writeGpiAndEnd(app, path, buildGpiOutput(app, defaultGpiChoices(app), path));
+}
+
+// The folder's files as the categories of FOLDER.gpi beside it.
+[[noreturn]] void writeCollectionGpiAndEnd(AppContext& app, const QString& folder, const GpiIconLoader& loadIcon)
+{
+    const QString path = collectionFileBeside(folder);
+    writeGpiAndEnd(app, path, unattendedCollectionOutput(app, folder, path, loadIcon));
 }
 
 } // namespace
@@ -89,17 +103,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return CommandLine{CommandLineMode::Edit, arguments.join(QLatin1Char(' '))};
 }
 
-void handleCommandLine(AppContext& app, const CommandLine& commandLine)
+void handleCommandLine(AppContext& app, const CommandLine& commandLine, const GpiIconLoader& loadIcon)
 {
     if (commandLine.mode != CommandLineMode::Edit && !commandLine.unattended())
         return;
+    if (commandLine.mode == CommandLineMode::Gpi && QFileInfo(commandLine.path).isDir())
+        writeCollectionGpiAndEnd(app, commandLine.path, loadIcon);
     if (!OpenNamedFile(app, commandLine.path)) {
         app.ui.message(MessageIcon::Information,
                        QStringLiteral("Error opening file specified on command line.\r\n") + commandLine.path);
         app.ui.endProgram(kExitRefused);
     }
     if (commandLine.mode == CommandLineMode::Gpi)
-        writeGpiAndEnd(app);
+        writeDocumentGpiAndEnd(app);
     if (commandLine.unattended())
         rewriteAndEnd(app, commandLine.mode);
     app.view.noteRecentFile(app.document.FileName);

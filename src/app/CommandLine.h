@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/gpi/GpiIconLoader.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,7 +28,10 @@ inline constexpr std::array kModeWords{
              "removed; the previous version is kept as FILE.OLD"},
     ModeWord{"GPI", CommandLineMode::Gpi,
              "write the selected waypoints of FILE, any kind the window opens, as\n"
-             "a Garmin POI file beside it: its name with .gpi for its ending"},
+             "a Garmin POI file beside it: its name with .gpi for its ending.\n"
+             "FILE may be a folder: each GPX, CSV, KML and .gpi file in it (not\n"
+             "in its subfolders), in name order, becomes a category of FOLDER.gpi\n"
+             "beside the folder, with the BMP or PNG picture of its name as icon"},
 };
 
 struct CommandLine {
@@ -50,8 +55,9 @@ enum ExitStatus : int { kExitWritten = 0, kExitRefused = 1, kExitWriteFailed = 2
 // everything before it, joined by blanks, is the path.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// Opens the named file for editing, or rewrites it (or writes it as a .gpi file beside it)
-// unattended and ends the program. Ends the program too when the file cannot be opened.
-void handleCommandLine(AppContext& app, const CommandLine& commandLine);
+// Opens the named file for editing, or rewrites it (or writes it, or the folder's files, as a
+// .gpi file beside it) unattended and ends the program. Ends the program too when the file
+// cannot be opened. Icons of a folder's files are made with loadIcon.
+void handleCommandLine(AppContext& app, const CommandLine& commandLine, const GpiIconLoader& loadIcon = {});
 
 } // namespace wq

@@ -17,6 +17,7 @@ QString keyOf(FileKind kind)
     case FileKind::ExportedKml: return QStringLiteral("ExportedKml");
     case FileKind::ExportedGpi: return QStringLiteral("ExportedGpi");
     case FileKind::LinkTarget: return QStringLiteral("Links");
+    case FileKind::GpiCollection: return QStringLiteral("Collections");
     }
     return QStringLiteral("Documents");
 }

@@ -1,5 +1,6 @@
 #include "app/SendToUnit.h"
 
+#include "app/GpiCollectionExport.h"
 #include "formats/common/ExportDestination.h"
 #include "formats/gpi/GpiExport.h"
 
@@ -85,6 +86,41 @@ bool mayReplace(AppContext& app, const QString& path)
            == Answer::Yes;
 }
 
+// Asks for the unit and the file name (proposed from `name`), builds the file for its place
+// on the unit and writes it there.
+void sendToChosenUnit(AppContext& app, const QList<GarminUnit>& units, const UnitDialog& chooseUnit,
+                      const QString& name, const std::function<std::optional<GpiOutput>(const QString& path)>& build)
+{
+    const std::optional<UnitChoice> picked = chooseUnit(units, name);
+    if (!picked || picked->unit < 0 || picked->unit >= units.size())
+        return;
+    const GarminUnit& unit = units[picked->unit];
+    const QString fileName = fileNameFor(picked->fileName, unit.poiExtension);
+    if (fileName.isEmpty()) {
+        tell(app, MessageIcon::Warning, QStringLiteral("Sorry, ") + QLatin1Char('"') + picked->fileName
+                                            + QStringLiteral("\" is not a valid file name"));
+        return;
+    }
+    const QString path = QDir(unit.poiFolder).filePath(fileName);
+    const std::optional<GpiOutput> output = build(path);
+    if (!output || !unitHasRoom(app, unit, output->bytes.size()) || !folderReady(app, unit.poiFolder)
+        || !mayReplace(app, path))
+        return;
+    if (putGpiFile(app, path, *output, true))
+        tell(app, MessageIcon::Information,
+             gpiWrittenMessage(*output, path) + kCrLf + kCrLf
+                 + QStringLiteral("The file is on the unit: it may be disconnected now."));
+}
+
+// The units found, or none after saying how to connect one.
+QList<GarminUnit> connectedUnits(AppContext& app, const VolumeSource& volumes)
+{
+    const QList<GarminUnit> units = findGarminUnits(volumes);
+    if (units.isEmpty())
+        tell(app, MessageIcon::Information, noUnitText());
+    return units;
+}
+
 } // namespace
 
 qint64 spaceNeeded(qint64 fileSize)
@@ -98,34 +134,35 @@ void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSou
     if (!exportMayStart(app))
         return;
     app.view.validateUserInput();
-    const QList<GarminUnit> units = findGarminUnits(volumes);
-    if (units.isEmpty()) {
-        tell(app, MessageIcon::Information, noUnitText());
+    const QList<GarminUnit> units = connectedUnits(app, volumes);
+    if (units.isEmpty())
         return;
-    }
     const std::optional<GpiExportChoices> choices = chooseExport(proposedGpiChoices(app, storage));
     if (!choices)
         return;
     rememberGpiChoices(*choices, app, storage);
-    const std::optional<UnitChoice> picked = chooseUnit(units, choices->category);
-    if (!picked || picked->unit < 0 || picked->unit >= units.size())
-        return;
-    const GarminUnit& unit = units[picked->unit];
-    const QString fileName = fileNameFor(picked->fileName, unit.poiExtension);
-    if (fileName.isEmpty()) {
-        tell(app, MessageIcon::Warning, QStringLiteral("Sorry, ") + QLatin1Char('"') + picked->fileName
-                                            + QStringLiteral("\" is not a valid file name"));
+    sendToChosenUnit(app, units, chooseUnit, choices->category,
+                     [&](const QString& path) { return buildGpiOutput(app, *choices, path); });
+}
+
+void SendCollectionToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
+                                const GpiCollectionDialog& chooseCollection, const UnitDialog& chooseUnit,
+                                const GpiIconLoader& loadIcon)
+{
+    if (app.document.Busy) {
+        app.ui.beep();
         return;
     }
-    const QString path = QDir(unit.poiFolder).filePath(fileName);
-    const std::optional<GpiOutput> output = buildGpiOutput(app, *choices, path);
-    if (!output || !unitHasRoom(app, unit, output->bytes.size()) || !folderReady(app, unit.poiFolder)
-        || !mayReplace(app, path))
+    const QList<GarminUnit> units = connectedUnits(app, volumes);
+    if (units.isEmpty())
         return;
-    if (putGpiFile(app, path, *output, true))
-        tell(app, MessageIcon::Information,
-             gpiWrittenMessage(*output, path) + kCrLf + kCrLf
-                 + QStringLiteral("The file is on the unit: it may be disconnected now."));
+    std::optional<GpiCollectionChoice> choice = chooseCollection(collectionProposal(app, storage, loadIcon));
+    if (!choice)
+        return;
+    rememberCollectionChoice(*choice, app, storage);
+    const QString name = choice->collection.name;
+    sendToChosenUnit(app, units, chooseUnit, name,
+                     [&](const QString& path) { return buildCollectionOutput(app, std::move(*choice), path); });
 }
 
 } // namespace wq

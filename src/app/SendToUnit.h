@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GpiCollectionExport.h"
 #include "context/AppContext.h"
 #include "device/GarminUnits.h"
 #include "formats/gpi/GpiExportChoices.h"
@@ -26,6 +27,13 @@ using UnitDialog =
 // unit's disk before the success message; a failure leaves no half-written file there.
 void SendToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
                       const GpiChoicesDialog& chooseExport, const UnitDialog& chooseUnit);
+
+// The same for a collection of files, which needs no open document: asks for the collection and
+// its choices, then the unit and the file name (proposed from the collection's name). The open
+// document stays as it is.
+void SendCollectionToGarminUnit(AppContext& app, SettingsStorage& storage, const VolumeSource& volumes,
+                                const GpiCollectionDialog& chooseCollection, const UnitDialog& chooseUnit,
+                                const GpiIconLoader& loadIcon);
 
 // The space a file of that size needs on a unit: room for whole clusters of the largest size
 // that FAT file systems use.

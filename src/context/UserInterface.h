@@ -33,7 +33,7 @@ struct Message {
 inline const QString kProductCaption = QStringLiteral("Wayquill Editor");
 
 // What a file dialog is for: each kind starts in the folder last used for it.
-enum class FileKind { Document, SavedGpx, ExportedKml, ExportedGpi, LinkTarget };
+enum class FileKind { Document, SavedGpx, ExportedKml, ExportedGpi, LinkTarget, GpiCollection };
 
 struct OpenDialogRequest {
     FileKind kind = FileKind::Document;

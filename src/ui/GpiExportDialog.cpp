@@ -44,7 +44,7 @@ QLabel* previewLabel(QWidget* parent)
 } // namespace
 
 GpiExportDialog::GpiExportDialog(const GpiExportProposal& proposal, QWidget* parent)
-    : QDialog(parent), proposal_(proposal)
+    : QDialog(parent), proposal_(proposal), options_(proposal.choices, this)
 {
     setObjectName(QStringLiteral("GpiExportForm"));
     setWindowTitle(QStringLiteral("Export as Garmin POI"));
@@ -54,32 +54,8 @@ GpiExportDialog::GpiExportDialog(const GpiExportProposal& proposal, QWidget* par
     category_ = new QLineEdit(proposed.category, this);
     category_->setObjectName(QStringLiteral("txtCategory"));
     category_->setToolTip(QStringLiteral("The unit lists the points of the file under this name"));
-
-    speedUnit_ = new QComboBox(this);
-    speedUnit_->setObjectName(QStringLiteral("ComboSpeedUnit"));
-    speedUnit_->addItem(QStringLiteral("km/h"));
-    speedUnit_->addItem(QStringLiteral("mph"));
-    speedUnit_->setCurrentIndex(proposed.speedUnit == SpeedUnit::KilometresPerHour ? 0 : 1);
-    speedUnit_->setToolTip(QStringLiteral("The unit the waypoints' speeds were entered in"));
-
-    alerts_ = new QCheckBox(QStringLiteral("Write proximity and speed alerts"), this);
-    alerts_->setObjectName(QStringLiteral("chkAlerts"));
-    alerts_->setChecked(proposed.writeAlerts);
-    alerts_->setEnabled(proposal.anyAlert);
-    if (!proposal.anyAlert)
-        alerts_->setToolTip(QStringLiteral("No waypoint selected for output has a proximity or a speed"));
-
-    codePage_ = new QComboBox(this);
-    codePage_->setObjectName(QStringLiteral("ComboCodePage"));
-    codePage_->addItem(QStringLiteral("Automatic"));
-    for (quint16 number : kSingleByteCodePages)
-        codePage_->addItem(codePageDisplayName(number), number);
-    codePage_->addItem(codePageDisplayName(kUtf8CodePage), kUtf8CodePage);
-    if (proposed.codePage)
-        codePage_->setCurrentIndex(std::max(0, codePage_->findData(*proposed.codePage)));
-    automaticLabel_ = new QLabel(this);
-    automaticLabel_->setObjectName(QStringLiteral("lblAutomaticCodePage"));
-    automaticLabel_->setWordWrap(true);
+    category_->setPlaceholderText(QStringLiteral("A name of its own, such as Speed cameras"));
+    options_.allowAlerts(proposal.anyAlert, proposed.writeAlerts);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -87,11 +63,9 @@ GpiExportDialog::GpiExportDialog(const GpiExportProposal& proposal, QWidget* par
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Category:"), category_);
-    form->addRow(QStringLiteral("Speeds are in:"), speedUnit_);
-    form->addRow(QString(), alerts_);
+    options_.addSpeedRows(form);
     form->addRow(QStringLiteral("Icon:"), buildIconChoice());
-    form->addRow(QStringLiteral("Texts:"), codePage_);
-    form->addRow(QString(), automaticLabel_);
+    options_.addCodePageRows(form);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons_);
@@ -103,11 +77,16 @@ GpiExportDialog::GpiExportDialog(const GpiExportProposal& proposal, QWidget* par
     };
     if (!proposed.iconPath.isEmpty() && !choosePicture(proposed.iconPath))
         pictureName_->setText(QStringLiteral("(the picture chosen last time cannot be read)"));
-    connect(category_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        buttons_->button(QDialogButtonBox::Ok)->setEnabled(!text.trimmed().isEmpty());
+    // A category needs a name: files whose categories share one confuse the unit.
+    const auto enableOk = [this] {
+        buttons_->button(QDialogButtonBox::Ok)->setEnabled(!category_->text().trimmed().isEmpty());
+    };
+    connect(category_, &QLineEdit::textChanged, this, [this, enableOk] {
+        enableOk();
         showAutomaticCodePage();
     });
-    connect(codePage_, &QComboBox::currentIndexChanged, this, &GpiExportDialog::showAutomaticCodePage);
+    connect(options_.codePage, &QComboBox::currentIndexChanged, this, &GpiExportDialog::showAutomaticCodePage);
+    enableOk();
     showAutomaticCodePage();
 }
 
@@ -179,30 +158,18 @@ void GpiExportDialog::showPicture()
 
 void GpiExportDialog::showAutomaticCodePage()
 {
-    if (codePage_->currentIndex() != 0) {
-        automaticLabel_->clear();
-        return;
-    }
-    const quint16 automatic = proposal_.automaticCodePage ? proposal_.automaticCodePage(category_->text())
-                                                          : kSingleByteCodePages.front();
-    QString text = QStringLiteral("The texts of these waypoints will be written in ")
-                   + codePageDisplayName(automatic) + QLatin1Char('.');
-    if (automatic == kUtf8CodePage)
-        text += QStringLiteral(" Older units may not show them.");
-    automaticLabel_->setText(text);
+    options_.showAutomaticCodePage(proposal_.automaticCodePage ? proposal_.automaticCodePage(category_->text())
+                                                               : kSingleByteCodePages.front());
 }
 
 GpiExportChoices GpiExportDialog::choices() const
 {
     GpiExportChoices choices = proposal_.choices;
     choices.category = category_->text().trimmed();
-    choices.speedUnit = speedUnit_->currentIndex() == 0 ? SpeedUnit::KilometresPerHour : SpeedUnit::MilesPerHour;
-    choices.writeAlerts = alerts_->isEnabled() && alerts_->isChecked();
+    options_.applyTo(choices);
     const bool picture = pictureIcon_->isChecked() && picture_;
     choices.iconPath = picture ? picturePath_ : QString();
     choices.icon = picture ? *picture_ : builtInGpiIcon();
-    choices.codePage = codePage_->currentIndex() == 0 ? std::nullopt
-                                                      : std::optional<quint16>(codePage_->currentData().toUInt());
     return choices;
 }
 

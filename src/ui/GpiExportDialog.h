@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/gpi/GpiExportChoices.h"
+#include "ui/GpiOptionRows.h"
 
 #include <QDialog>
 #include <functional>
@@ -27,12 +28,12 @@ public:
     std::function<QString()> askPictureFile;
 
     QLineEdit* categoryEdit() const { return category_; }
-    QComboBox* speedUnitBox() const { return speedUnit_; }
-    QCheckBox* alertsBox() const { return alerts_; }
+    QComboBox* speedUnitBox() const { return options_.speedUnit; }
+    QCheckBox* alertsBox() const { return options_.alerts; }
     QRadioButton* ownIconButton() const { return ownIcon_; }
     QRadioButton* pictureIconButton() const { return pictureIcon_; }
-    QComboBox* codePageBox() const { return codePage_; }
-    QLabel* automaticCodePageLabel() const { return automaticLabel_; }
+    QComboBox* codePageBox() const { return options_.codePage; }
+    QLabel* automaticCodePageLabel() const { return options_.automaticLabel; }
     QDialogButtonBox* buttons() const { return buttons_; }
 
     // Picks a picture for the icon as the "Choose..." button does; false when it cannot be read.
@@ -47,14 +48,11 @@ private:
     QString picturePath_;
     std::optional<GpiBitmap> picture_;
     QLineEdit* category_ = nullptr;
-    QComboBox* speedUnit_ = nullptr;
-    QCheckBox* alerts_ = nullptr;
+    GpiOptionRows options_;
     QRadioButton* ownIcon_ = nullptr;
     QRadioButton* pictureIcon_ = nullptr;
     QLabel* picturePreview_ = nullptr;
     QLabel* pictureName_ = nullptr;
-    QComboBox* codePage_ = nullptr;
-    QLabel* automaticLabel_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };
 

@@ -238,6 +238,7 @@ void MainWindow::buildMenus()
     actions_[Control::SaveAs] = add(file, QStringLiteral("Save As..."), QStringLiteral("mnuSaveAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions_[Control::Export] = add(file, QStringLiteral("Export as KML..."), QStringLiteral("mnuExport"));
     exportGpi_ = add(file, QStringLiteral("Export as Garmin POI (.gpi)..."), QStringLiteral("mnuExportGpi"));
+    exportCollection_ = add(file, QStringLiteral("Export Collection as Garmin POI (.gpi)..."), QStringLiteral("mnuExportCollection"));
     actions_[Control::Merge] = add(file, QStringLiteral("Merge..."), QStringLiteral("mnuImportFile"), QKeySequence(Qt::CTRL | Qt::Key_M));
     recentFiles_ = file->addMenu(QStringLiteral("Recent Files"));
     recentFiles_->setObjectName(QStringLiteral("mnuRecentFiles"));
@@ -265,11 +266,10 @@ void MainWindow::buildMenus()
 
     for (QAction* a : std::as_const(actions_))
         a->setEnabled(false);
-    // Both write the waypoints selected for output, as Export as KML does.
-    for (QAction* a : {exportGpi_, sendToUnit_}) {
-        a->setEnabled(false);
-        connect(actions_[Control::Export], &QAction::enabledChanged, a, &QAction::setEnabled);
-    }
+    // It writes the waypoints selected for output, as Export as KML does. A collection needs no
+    // document, and Send to Garmin unit sends one when there is no document to send.
+    exportGpi_->setEnabled(false);
+    connect(actions_[Control::Export], &QAction::enabledChanged, exportGpi_, &QAction::setEnabled);
     refreshRecentFiles();
 }
 

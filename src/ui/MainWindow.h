@@ -61,6 +61,7 @@ public:
     QMenu* recentFilesMenu() const { return recentFiles_; }
     // File|Export as Garmin POI and Tools|Send to Garmin unit, enabled with Export as KML.
     QAction* exportGpiAction() const { return exportGpi_; }
+    QAction* exportCollectionAction() const { return exportCollection_; }
     QAction* sendToUnitAction() const { return sendToUnit_; }
     // Tools|Map, checked while the Map window shows; the window exists once it was first shown.
     QAction* mapAction() const { return map_; }
@@ -132,6 +133,7 @@ private:
     void showAbout();
     void runOptions();
     void runExportGpi();
+    void runExportCollection();
     void runSendToUnit();
     void showMap(bool shown);
     QTreeWidgetItem* node(const QString& name) const;
@@ -168,6 +170,7 @@ private:
     std::optional<QMargins> placedWithFrame_;
     bool treeLentFocus_ = false;
     QAction* exportGpi_ = nullptr;
+    QAction* exportCollection_ = nullptr;
     QAction* sendToUnit_ = nullptr;
     QAction* map_ = nullptr;
     MapWindow* mapWindow_ = nullptr;

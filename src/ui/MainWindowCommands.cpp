@@ -1,14 +1,17 @@
 #include "ui/MainWindow.h"
 
 #include "app/FileCommands.h"
+#include "app/GpiCollectionExport.h"
 #include "app/SendToUnit.h"
 #include "context/WaypointOperations.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/kml/KmlWriter.h"
 #include "ui/AboutForm.h"
 #include "ui/ClickableLabel.h"
+#include "ui/CollectionExportDialog.h"
 #include "ui/EditorFrame.h"
 #include "ui/GpiExportDialog.h"
+#include "ui/GpiIconImage.h"
 #include "ui/MapWindow.h"
 #include "ui/SendToUnitDialog.h"
 
@@ -40,6 +43,7 @@ void MainWindow::buildCommands()
     connect(actions_[Control::SaveAs], &QAction::triggered, this, [this] { SaveDocumentAs(app_); });
     on(actions_[Control::Export], &ExportKml);
     connect(exportGpi_, &QAction::triggered, this, &MainWindow::runExportGpi);
+    connect(exportCollection_, &QAction::triggered, this, &MainWindow::runExportCollection);
     connect(sendToUnit_, &QAction::triggered, this, &MainWindow::runSendToUnit);
     connect(map_, &QAction::toggled, this, &MainWindow::showMap);
     on(actions_[Control::Merge], &MergeDocument);
@@ -90,14 +94,36 @@ void MainWindow::runExportGpi()
     });
 }
 
+void MainWindow::runExportCollection()
+{
+    ExportGpiCollection(
+        app_, storage_, [this](const GpiCollectionProposal& proposal) { return askGpiCollection(proposal, this); },
+        &loadGpiIcon);
+}
+
+// The open document's waypoints, or a collection of files: asked when there is a document to send.
 void MainWindow::runSendToUnit()
 {
-    SendToGarminUnit(
-        app_, storage_, *volumes_,
-        [this](const GpiExportProposal& proposal) { return askGpiExportChoices(proposal, this); },
-        [this](const QList<GarminUnit>& units, const QString& fileName) {
-            return askGarminUnit(units, fileName, this);
-        });
+    const auto chooseUnit = [this](const QList<GarminUnit>& units, const QString& fileName) {
+        return askGarminUnit(units, fileName, this);
+    };
+    Answer source = Answer::No;
+    if (actions_[Control::Export]->isEnabled() && !app_.document.Busy)
+        source = app_.ui.message(MessageIcon::Question,
+                                 QStringLiteral("Send the open document to the unit?\r\n\r\n"
+                                                "Yes: its waypoints selected for output, as one file.\r\n"
+                                                "No: a collection of files (a folder, or several files), "
+                                                "each a category of one file."),
+                                 MessageButtons::YesNoCancel);
+    if (source == Answer::Yes)
+        SendToGarminUnit(
+            app_, storage_, *volumes_,
+            [this](const GpiExportProposal& proposal) { return askGpiExportChoices(proposal, this); }, chooseUnit);
+    else if (source == Answer::No)
+        SendCollectionToGarminUnit(
+            app_, storage_, *volumes_,
+            [this](const GpiCollectionProposal& proposal) { return askGpiCollection(proposal, this); }, chooseUnit,
+            &loadGpiIcon);
 }
 
 void MainWindow::showMap(bool shown)

@@ -166,5 +166,34 @@ TEST_F(SendToUnitTest, CancellingOrABadNameWritesNothing)
                                               "Sorry, \"  \" is not a valid file name"}));
 }
 
+// Without an open document: the collection's file goes to the unit under the collection's name.
+TEST_F(SendToUnitTest, ACollectionGoesToTheUnitWithoutADocument)
+{
+    app.store.clear();
+    app.document = DocumentState{};
+    const QString nuvi = unit("GARMIN");
+    QDir(root.path()).mkpath("Coast");
+    test::writeFile(root.filePath("Coast/piers.csv"), "-4.1,50.3,Pier\r\n-4.2,50.4,Jetty\r\n");
+    test::writeFile(root.filePath("Coast/ports.csv"), "1.3,51.1,Dover\r\n");
+    unitAnswer = UnitChoice{0, "Coast"};
+    SendCollectionToGarminUnit(
+        app, storage, volumes,
+        [this](const GpiCollectionProposal& proposal) {
+            std::optional<GpiCollection> collection = proposal.read({root.filePath("Coast")});
+            return std::optional(GpiCollectionChoice{std::move(*collection), proposal.choices});
+        },
+        [this](const QList<GarminUnit>&, const QString& fileName) {
+            fileNameProposed = fileName;
+            return unitAnswer;
+        },
+        {});
+    EXPECT_EQ(fileNameProposed, "Coast");
+    const QString written = nuvi + "/Garmin/POI/Coast.gpi";
+    EXPECT_EQ(poisIn(written), 3);
+    EXPECT_EQ(ui.lastMessage().text, "3 POIs in 2 categories written to " + written
+                                         + "\r\n\r\nThe file is on the unit: it may be disconnected now.");
+    EXPECT_TRUE(app.store.isEmpty());
+}
+
 } // namespace
 } // namespace wq

@@ -1,6 +1,8 @@
+#include "formats/gpi/GpiTestFiles.h"
 #include "support/TemporaryFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -188,6 +190,54 @@ TEST_F(UnattendedModesTest, GpiWithNothingToWriteOrNowhereToWriteIt)
     EXPECT_EQ(run({gpx, "GPI"}), 2) << standardError.toStdString();
     EXPECT_TRUE(standardError.contains("Failed to write Garmin POI file:"));
     EXPECT_EQ(contentOf(home.filePath("kent.gpi")), "<missing>");
+}
+
+// A 2 by 2 picture in 24 bits: red and green above, blue and white below.
+QByteArray twoByTwoBmp()
+{
+    namespace g = wq::test::gpi;
+    const QByteArray rows = QByteArray::fromHex("ff0000" "ffffff" "0000" "0000ff" "00ff00" "0000"); // bottom row first
+    return "BM" + g::u32(54 + rows.size()) + g::u32(0) + g::u32(54) + g::u32(40) + g::i32(2) + g::i32(2) + g::u16(1)
+           + g::u16(24) + g::u32(0) + g::u32(rows.size()) + g::i32(2835) + g::i32(2835) + g::u32(0) + g::u32(0) + rows;
+}
+
+TEST_F(UnattendedModesTest, GpiOfAFolderWritesItsFilesAsCategoriesBesideIt)
+{
+    setOptions("MetricMode=True\n");
+    QDir(home.path()).mkpath("Kent/old");
+    writeFile("Kent/Cameras.csv", "1.5,52.1,\"Speed Trap@50\"\r\n-0.1,51.5,Tower\r\n");
+    writeFile("Kent/cameras.BMP", twoByTwoBmp());
+    writeFile("Kent/Walks.kml", "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\"><Document>"
+                                "<Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0</coordinates></Point>"
+                                "</Placemark></Document></kml>");
+    writeFile("Kent/old/Ignored.csv", "1.0,51.0,Subfolder\r\n");
+    const QString gpi = home.filePath("Kent.gpi");
+    EXPECT_EQ(run({home.filePath("Kent"), "GPI"}), 0) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains("3 POIs in 2 categories written to " + gpi)) << standardError.toStdString();
+
+    namespace g = wq::test::gpi;
+    const QList<g::Record> records = g::recordsOf(contentOf(gpi));
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(g::englishAt(records[2].main, 0), "Kent");
+    const QList<g::Record> categories = records[2].all(7);
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_EQ(g::englishAt(categories[0].main, 2), "Cameras");
+    EXPECT_EQ(g::englishAt(categories[1].main, 2), "Walks");
+    const QList<g::Record> bitmaps = records[2].all(5);
+    ASSERT_EQ(bitmaps.size(), 2) << "the picture and the program's own icon";
+    const wq::GpiBitmap picture = g::bitmapOf(bitmaps[0]);
+    EXPECT_EQ(picture.width, 2);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.palette, (std::vector<quint32>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+    EXPECT_EQ(picture.pixels, (std::vector<uchar>{0, 1, 2, 3}));
+
+    // A file that cannot be read: nothing is written, the file is named.
+    QFile::remove(gpi);
+    const QString broken = writeFile("Kent/broken.gpx", "<gpx><wpt");
+    EXPECT_EQ(run({home.filePath("Kent"), "GPI"}), 1) << standardError.toStdString();
+    EXPECT_TRUE(standardError.contains("The file " + broken + " of the collection cannot be used:"))
+        << standardError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gpi));
 }
 
 TEST_F(UnattendedModesTest, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay)

@@ -1,6 +1,7 @@
 #include "formats/gpi/GpiParser.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
+#include "ui/CollectionExportDialog.h"
 #include "ui/GpiExportDialog.h"
 #include "ui/GpiIconImage.h"
 #include "ui/MainWindow.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -58,14 +60,100 @@ TEST_F(GpiWindowTest, TheCommandsSitInTheirMenusAndFollowExportAsKml)
     EXPECT_EQ(window.sendToUnitAction()->text(), "Send to Garmin unit...");
     EXPECT_EQ(window.sendToUnitAction()->shortcut(), QKeySequence(Qt::Key_F4));
 
+    EXPECT_EQ(file.indexOf("mnuExportCollection"), file.indexOf("mnuExportGpi") + 1);
+    EXPECT_EQ(window.exportCollectionAction()->text(), "Export Collection as Garmin POI (.gpi)...");
+
+    // A collection needs no document, and a unit can always be sent one.
     EXPECT_FALSE(window.exportGpiAction()->isEnabled());
-    EXPECT_FALSE(window.sendToUnitAction()->isEnabled());
+    EXPECT_TRUE(window.exportCollectionAction()->isEnabled());
+    EXPECT_TRUE(window.sendToUnitAction()->isEnabled());
     window.newAction()->trigger();
     EXPECT_TRUE(window.exportGpiAction()->isEnabled());
-    EXPECT_TRUE(window.sendToUnitAction()->isEnabled());
     window.setEnabled(Control::Export, false);
     EXPECT_FALSE(window.exportGpiAction()->isEnabled());
-    EXPECT_FALSE(window.sendToUnitAction()->isEnabled());
+    EXPECT_TRUE(window.exportCollectionAction()->isEnabled());
+    EXPECT_TRUE(window.sendToUnitAction()->isEnabled());
+}
+
+// An unsaved document has no name to share with every other one: the user names the category.
+TEST_F(GpiWindowTest, AnUnsavedDocumentsCategoryIsNamedByTheUser)
+{
+    window.newAction()->trigger();
+    bool okAtFirst = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<GpiExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->categoryEdit()->text(), "");
+        okAtFirst = dialog->buttons()->button(QDialogButtonBox::Ok)->isEnabled();
+        dialog->reject();
+    });
+    window.exportGpiAction()->trigger();
+    EXPECT_FALSE(okAtFirst);
+}
+
+class NoVolumes : public VolumeSource {
+public:
+    QList<MountedVolume> mountedVolumes() const override { return {}; }
+};
+
+// The collection from the File menu: chosen, shown, renamed and written, the document untouched;
+// and what Send to Garmin unit offers with and without a document.
+TEST_F(GpiWindowTest, ACollectionIsShownInItsDialogAndWrittenBesideTheDocument)
+{
+    QDir(dir.path()).mkpath("Kent");
+    test::writeFile(path("Kent/cafes.csv"), "1.5,52.1,\"Tea Room@30\"\r\n-0.1,51.5,Tower\r\n");
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(green.save(path("Kent/Cafes.PNG")));
+    test::writeFile(path("Kent/walks.kml"), "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\">"
+                                            "<Document><Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0"
+                                            "</coordinates></Point></Placemark></Document></kml>");
+    window.newAction()->trigger();
+    const DocumentState before = app.document;
+
+    bool okAtFirst = true;
+    QStringList rows;
+    bool alertsOffered = false;
+    QString name;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CollectionExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        okAtFirst = dialog->buttons()->button(QDialogButtonBox::Ok)->isEnabled();
+        ASSERT_TRUE(dialog->chooseFolder(path("Kent")));
+        QTableWidget* table = dialog->categoryTable();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows << table->item(row, 0)->text() + " " + table->item(row, 2)->text();
+            EXPECT_FALSE(table->item(row, 1)->icon().isNull());
+        }
+        alertsOffered = dialog->alertsBox()->isEnabled();
+        name = dialog->nameEdit()->text();
+        table->item(1, 0)->setText("Coastal walks");
+        dialog->accept();
+    });
+    ui.saveAnswers.push_back(path("Kent collection.gpi"));
+    window.exportCollectionAction()->trigger();
+    EXPECT_FALSE(okAtFirst);
+    EXPECT_EQ(rows, (QStringList{"cafes 2", "walks 1"}));
+    EXPECT_TRUE(alertsOffered);
+    EXPECT_EQ(name, "Kent");
+    EXPECT_EQ(ui.saveRequests.back().fileName, "Kent.gpi");
+    EXPECT_EQ(ui.lastMessage().text, "3 POIs in 2 categories written to " + path("Kent collection.gpi"));
+    const QByteArray written = test::contentOf(path("Kent collection.gpi"));
+    EXPECT_TRUE(written.contains("Coastal walks"));
+    EXPECT_EQ(parseGpi(written).pois.size(), 3u);
+    EXPECT_EQ(app.document, before);
+
+    window.setVolumeSource(std::make_unique<NoVolumes>());
+    ui.answers = {Answer::No};
+    window.sendToUnitAction()->trigger();
+    EXPECT_TRUE(ui.messages[ui.messages.size() - 2].text.startsWith("Send the open document to the unit?"));
+    EXPECT_TRUE(ui.lastMessage().text.startsWith("No Garmin unit was found."));
+
+    window.setEnabled(Control::Export, false);
+    const std::size_t shown = ui.messages.size();
+    window.sendToUnitAction()->trigger();
+    ASSERT_EQ(ui.messages.size(), shown + 1) << "no question without a document to send";
+    EXPECT_TRUE(ui.lastMessage().text.startsWith("No Garmin unit was found."));
 }
 
 // Opening a .gpi file, then exporting it again through the dialog.

@@ -60,7 +60,9 @@ void placeDescription(const QString& stored, GpiPoi& poi)
     poi.description = text;
 }
 
-GpiPoi poiOf(const WaypointRecord& w, const GpiExportChoices& choices, QChar decimalSymbol)
+} // namespace
+
+GpiPoi poiOf(const WaypointRecord& w, QChar decimalSymbol)
 {
     GpiPoi poi;
     poi.latitude = gpi::semicirclesOf(numberOf(w.Latitude, decimalSymbol));
@@ -78,14 +80,29 @@ GpiPoi poiOf(const WaypointRecord& w, const GpiExportChoices& choices, QChar dec
     poi.email = w.Email;
     if (isWebAddress(w.Link))
         poi.web = w.Link;
-    if (choices.writeAlerts) {
-        poi.proximity = sixteenBits(numberOf(w.Proximity, decimalSymbol));
-        poi.speed = sixteenBits(numberOf(w.Speed, decimalSymbol) * hundredthsPerSecond(choices.speedUnit));
-    }
     return poi;
 }
 
-} // namespace
+bool AlertFigures::any() const
+{
+    return sixteenBits(proximity) != 0 || sixteenBits(speed) != 0;
+}
+
+AlertFigures alertFiguresOf(const WaypointRecord& w, QChar decimalSymbol)
+{
+    return AlertFigures{numberOf(w.Proximity, decimalSymbol), numberOf(w.Speed, decimalSymbol)};
+}
+
+void setAlert(GpiPoi& poi, const AlertFigures& figures, const GpiExportChoices& choices)
+{
+    if (!choices.writeAlerts) {
+        poi.proximity = 0;
+        poi.speed = 0;
+        return;
+    }
+    poi.proximity = sixteenBits(figures.proximity);
+    poi.speed = sixteenBits(figures.speed * hundredthsPerSecond(choices.speedUnit));
+}
 
 SelectedPois selectedPois(const AppContext& app, const GpiExportChoices& choices)
 {
@@ -94,7 +111,8 @@ SelectedPois selectedPois(const AppContext& app, const GpiExportChoices& choices
     app.store.forEach([&](const WaypointRecord& w) {
         if (!w.Selected)
             return;
-        selected.pois.push_back(poiOf(w, choices, app.decimalSymbol));
+        GpiPoi& poi = selected.pois.emplace_back(poiOf(w, app.decimalSymbol));
+        setAlert(poi, alertFiguresOf(w, app.decimalSymbol), choices);
         selected.storeNames << w.Name;
     });
     return selected;
@@ -104,10 +122,7 @@ bool anySelectedAlert(const AppContext& app)
 {
     bool any = false;
     app.store.forEach([&](const WaypointRecord& w) {
-        any = any
-              || (w.Selected
-                  && (sixteenBits(numberOf(w.Proximity, app.decimalSymbol)) != 0
-                      || sixteenBits(numberOf(w.Speed, app.decimalSymbol)) != 0));
+        any = any || (w.Selected && alertFiguresOf(w, app.decimalSymbol).any());
     });
     return any;
 }

@@ -17,11 +17,28 @@ struct SelectedPois {
     QStringList storeNames;
 };
 
-// Each waypoint as the user edited it: the name without the "#" of a name that reads as a
-// number and without a speed suffix; the description as the comment, or its first line when it
-// has several, and then whole as the description; both street lines in one; the link only when
-// it is a web address; the alert (proximity in metres, speed from the chosen unit) only when
-// alerts are written, both clamped to what the file holds.
+// A waypoint as the user edited it: the name without the "#" of a name that reads as a number
+// and without a speed suffix; the description as the comment, or its first line when it has
+// several, and then whole as the description; both street lines in one; the link only when it
+// is a web address. No alert yet: see setAlert.
+GpiPoi poiOf(const WaypointRecord& waypoint, QChar decimalSymbol);
+
+// A waypoint's alert as entered: the proximity in metres, the speed in the unit the user names
+// when the file is written.
+struct AlertFigures {
+    double proximity = 0;
+    double speed = 0;
+
+    // Whether either gives an alert once clamped to what the file holds.
+    bool any() const;
+};
+AlertFigures alertFiguresOf(const WaypointRecord& waypoint, QChar decimalSymbol);
+
+// The point's alert from the figures (the speed converted from the chosen unit), both clamped to
+// what the file holds; none when alerts are not written.
+void setAlert(GpiPoi& poi, const AlertFigures& figures, const GpiExportChoices& choices);
+
+// Each waypoint selected for output as poiOf makes it, with its alert.
 SelectedPois selectedPois(const AppContext& app, const GpiExportChoices& choices);
 
 // Whether any waypoint selected for output has a proximity or a speed to alert with.

@@ -34,17 +34,30 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The first of the waypoints whose texts the code page lacks a character for, as the message
-// names it; empty when it holds them all.
-std::optional<QString> firstLacking(const GpiCodePage& page, const SelectedPois& selected,
-                                    const QString& category)
+// A point as a message names it.
+QString pointNamed(const GpiDraft& draft, std::size_t i)
 {
-    if (!page.holds(category))
-        return QStringLiteral("the category name ") + quoted(category);
-    for (std::size_t i = 0; i < selected.pois.size(); ++i) {
-        for (const QString* text : textsOf(selected.pois[i])) {
+    if (qsizetype(i) < draft.storeNames.size())
+        return QStringLiteral("waypoint ") + quoted(draft.storeNames[qsizetype(i)]);
+    const GpiPoi& poi = draft.pois[i];
+    return QStringLiteral("waypoint ") + quoted(poi.name) + QStringLiteral(" of the category ")
+           + quoted(draft.categories[poi.category].name);
+}
+
+// Where the code page first lacks a character, as the message names it: a category, the group
+// or a point; empty when it holds them all.
+std::optional<QString> firstLacking(const GpiCodePage& page, const GpiDraft& draft)
+{
+    for (const GpiCategory& category : draft.categories) {
+        if (!page.holds(category.name))
+            return QStringLiteral("the category name ") + quoted(category.name);
+    }
+    if (!page.holds(draft.group))
+        return QStringLiteral("the name ") + quoted(draft.group);
+    for (std::size_t i = 0; i < draft.pois.size(); ++i) {
+        for (const QString* text : textsOf(draft.pois[i])) {
             if (!page.holds(*text))
-                return QStringLiteral("waypoint ") + quoted(selected.storeNames[qsizetype(i)]);
+                return pointNamed(draft, i);
         }
     }
     return std::nullopt;
@@ -62,39 +75,67 @@ bool keepsReplacedCharacters(AppContext& app, const GpiCodePage& page, const QSt
            == Answer::Yes;
 }
 
-// A text longer than the format holds in one piece, as the message names it; even in UTF-8 a
-// text of fewer than a third of the bytes fits.
-std::optional<QString> firstTooLong(const SelectedPois& selected, const GpiCodePage& page)
+// A text longer than the format holds in one piece, as the message names its point; even in
+// UTF-8 a text of fewer than a third of the bytes fits.
+std::optional<QString> firstTooLong(const GpiDraft& draft, const GpiCodePage& page)
 {
-    for (std::size_t i = 0; i < selected.pois.size(); ++i) {
-        for (const QString* text : textsOf(selected.pois[i])) {
+    for (std::size_t i = 0; i < draft.pois.size(); ++i) {
+        for (const QString* text : textsOf(draft.pois[i])) {
             if (text->size() * 3 > kMaxGpiTextBytes && page.encode(*text).size() > kMaxGpiTextBytes)
-                return selected.storeNames[qsizetype(i)];
+                return pointNamed(draft, i);
         }
     }
     return std::nullopt;
 }
 
-std::optional<quint16> chosenCodePage(AppContext& app, const GpiExportChoices& choices,
-                                      const SelectedPois& selected)
+std::optional<quint16> chosenCodePage(AppContext& app, std::optional<quint16> forced, const GpiDraft& draft)
 {
-    if (!choices.codePage) {
+    if (!forced) {
         TextCharacters characters;
-        characters.add(choices.category);
-        for (const GpiPoi& poi : selected.pois)
+        characters.add(draft.group);
+        for (const GpiCategory& category : draft.categories)
+            characters.add(category.name);
+        for (const GpiPoi& poi : draft.pois)
             characters.add(poi);
         return characters.automaticCodePage();
     }
-    const std::optional<GpiCodePage> page = GpiCodePage::forNumber(*choices.codePage);
+    const std::optional<GpiCodePage> page = GpiCodePage::forNumber(*forced);
     if (!page)
         return kUtf8CodePage;
-    const std::optional<QString> lacking = firstLacking(*page, selected, choices.category);
+    const std::optional<QString> lacking = firstLacking(*page, draft);
     if (lacking && !keepsReplacedCharacters(app, *page, *lacking))
         return std::nullopt;
     return page->number();
 }
 
 } // namespace
+
+std::optional<GpiOutput> buildGpiOutput(AppContext& app, GpiDraft draft, std::optional<quint16> codePage,
+                                        const QString& path)
+{
+    const std::optional<quint16> chosen = chosenCodePage(app, codePage, draft);
+    if (!chosen)
+        return std::nullopt;
+    if (const std::optional<QString> name = firstTooLong(draft, *GpiCodePage::forNumber(*chosen))) {
+        app.ui.message(MessageIcon::Critical, QStringLiteral("A text of ") + *name
+                                                  + QStringLiteral(" is too long for a Garmin POI file: nothing was written."));
+        return std::nullopt;
+    }
+    GpiFileContent content;
+    content.creationTime = claimCreationTime(app.clock());
+    content.headerName = headerNameOf(path);
+    content.codePage = *chosen;
+    content.group = std::move(draft.group);
+    content.categories = std::move(draft.categories);
+    content.icons = std::move(draft.icons);
+    content.pois = std::move(draft.pois);
+    GpiOutput output;
+    output.poiCount = int(content.pois.size());
+    output.categoryCount = int(content.categories.size());
+    output.codePage = *chosen;
+    output.bytes = writeGpi(content);
+    return output;
+}
 
 std::optional<GpiOutput> buildGpiOutput(AppContext& app, const GpiExportChoices& choices,
                                         const QString& path)
@@ -105,27 +146,13 @@ std::optional<GpiOutput> buildGpiOutput(AppContext& app, const GpiExportChoices&
                        QStringLiteral("There are no waypoints selected for output: nothing was written."));
         return std::nullopt;
     }
-    const std::optional<quint16> codePage = chosenCodePage(app, choices, selected);
-    if (!codePage)
-        return std::nullopt;
-    if (const std::optional<QString> name = firstTooLong(selected, *GpiCodePage::forNumber(*codePage))) {
-        app.ui.message(MessageIcon::Critical,
-                       QStringLiteral("A text of waypoint ") + quoted(*name)
-                           + QStringLiteral(" is too long for a Garmin POI file: nothing was written."));
-        return std::nullopt;
-    }
-    GpiFileContent content;
-    content.creationTime = claimCreationTime(app.clock());
-    content.headerName = headerNameOf(path);
-    content.codePage = *codePage;
-    content.category = choices.category;
-    content.icon = choices.icon;
-    content.pois = std::move(selected.pois);
-    GpiOutput output;
-    output.poiCount = int(content.pois.size());
-    output.codePage = *codePage;
-    output.bytes = writeGpi(content);
-    return output;
+    GpiDraft draft;
+    draft.group = choices.category;
+    draft.categories = {GpiCategory{choices.category, 0}};
+    draft.icons = {choices.icon};
+    draft.pois = std::move(selected.pois);
+    draft.storeNames = std::move(selected.storeNames);
+    return buildGpiOutput(app, std::move(draft), choices.codePage, path);
 }
 
 bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output, bool removePartial)
@@ -157,8 +184,10 @@ bool putGpiFile(AppContext& app, const QString& path, const GpiOutput& output, b
 
 QString gpiWrittenMessage(const GpiOutput& output, const QString& path)
 {
-    QString text = QString::number(output.poiCount) + QStringLiteral(" POI")
-                   + PluralSuffix(output.poiCount, false) + QStringLiteral(" written to ") + path;
+    QString text = QString::number(output.poiCount) + QStringLiteral(" POI") + PluralSuffix(output.poiCount, false);
+    if (output.categoryCount > 1)
+        text += QStringLiteral(" in ") + QString::number(output.categoryCount) + QStringLiteral(" categories");
+    text += QStringLiteral(" written to ") + path;
     if (output.codePage == kUtf8CodePage)
         text += kCrLf + kCrLf
                 + QStringLiteral("Caution: no Windows code page holds every character of these "
@@ -169,6 +198,26 @@ QString gpiWrittenMessage(const GpiOutput& output, const QString& path)
 QString withGpiExtension(const QString& path)
 {
     return path.endsWith(QStringLiteral(".gpi"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".gpi");
+}
+
+SaveDialogRequest gpiSaveRequest(const QString& title, const QString& fileName)
+{
+    SaveDialogRequest request;
+    request.kind = FileKind::ExportedGpi;
+    request.title = title;
+    request.filter = QStringLiteral("All files (*.*)|*.*|Garmin POI files (*.gpi)|*.gpi");
+    request.filterIndex = 2;
+    request.fileName = fileName + QStringLiteral(".gpi");
+    return request;
+}
+
+bool refusedAsOpenDocument(AppContext& app, const QString& path, const QString& command)
+{
+    if (!isOpenDocument(app, path))
+        return false;
+    app.ui.message(MessageIcon::Warning, QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
+                                             + QStringLiteral("for an \"") + command + QStringLiteral("\" operation"));
+    return true;
 }
 
 void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog& choose)
@@ -182,23 +231,12 @@ void ExportGpi(AppContext& app, SettingsStorage& storage, const GpiChoicesDialog
         return;
     rememberGpiChoices(*choices, app, storage);
 
-    SaveDialogRequest request;
-    request.kind = FileKind::ExportedGpi;
-    request.title = QStringLiteral("Export as Garmin POI");
-    request.filter = QStringLiteral("All files (*.*)|*.*|Garmin POI files (*.gpi)|*.gpi");
-    request.filterIndex = 2;
-    request.fileName = choices->category + QStringLiteral(".gpi");
-    const std::optional<QString> chosen = app.ui.askSaveFile(request);
+    const std::optional<QString> chosen =
+        app.ui.askSaveFile(gpiSaveRequest(QStringLiteral("Export as Garmin POI"), choices->category));
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = withGpiExtension(*chosen);
-    if (isOpenDocument(app, path)) {
-        app.ui.message(MessageIcon::Warning,
-                       QStringLiteral("Sorry, that file is not a valid destination") + kCrLf
-                           + QStringLiteral("for an \"Export as Garmin POI...\" operation"));
-        return;
-    }
-    if (!mayExportTo(app, path))
+    if (refusedAsOpenDocument(app, path, QStringLiteral("Export as Garmin POI...")) || !mayExportTo(app, path))
         return;
     const std::optional<GpiOutput> output = buildGpiOutput(app, *choices, path);
     if (output && putGpiFile(app, path, *output, false))

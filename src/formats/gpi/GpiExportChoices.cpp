@@ -21,7 +21,7 @@ const QString kAutomatic = QStringLiteral("Automatic");
 QString categoryOf(const DocumentState& document)
 {
     if (document.FileName.isEmpty() || document.FileName == kNewDocumentMarker)
-        return QStringLiteral("Waypoints");
+        return {};
     return QFileInfo(document.FileName).completeBaseName();
 }
 
@@ -54,22 +54,28 @@ GpiExportChoices defaultGpiChoices(const AppContext& app)
     return choices;
 }
 
-GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorage& storage)
+void applyStoredGpiChoices(GpiExportChoices& choices, const AppContext& app, const SettingsStorage& storage)
 {
     const auto stored = [&storage](const QString& key) { return storage.read(kGpiSettingsSection, key); };
-    GpiExportProposal proposal;
-    GpiExportChoices& choices = proposal.choices;
-    choices = defaultGpiChoices(app);
-    proposal.anyAlert = choices.writeAlerts;
     if (const std::optional<QString> unit = stored(speedUnitKey(app))) {
         if (*unit == kKilometresPerHour)
             choices.speedUnit = SpeedUnit::KilometresPerHour;
         else if (*unit == kMilesPerHour)
             choices.speedUnit = SpeedUnit::MilesPerHour;
     }
-    choices.writeAlerts = proposal.anyAlert && readStoredBoolean(stored(kWriteAlertsKey), true);
-    choices.iconPath = stored(kIconFileKey).value_or(QString());
+    choices.writeAlerts = readStoredBoolean(stored(kWriteAlertsKey), true);
     choices.codePage = storedCodePage(stored(kCodePageKey));
+}
+
+GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorage& storage)
+{
+    GpiExportProposal proposal;
+    GpiExportChoices& choices = proposal.choices;
+    choices = defaultGpiChoices(app);
+    proposal.anyAlert = choices.writeAlerts;
+    applyStoredGpiChoices(choices, app, storage);
+    choices.writeAlerts = proposal.anyAlert && choices.writeAlerts;
+    choices.iconPath = storage.read(kGpiSettingsSection, kIconFileKey).value_or(QString());
 
     TextCharacters characters;
     for (const GpiPoi& poi : selectedPois(app, choices).pois)
@@ -84,13 +90,18 @@ GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorag
 
 void rememberGpiChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage)
 {
+    rememberGpiTextChoices(choices, app, storage);
+    storage.write(kGpiSettingsSection, kIconFileKey, choices.iconPath);
+}
+
+void rememberGpiTextChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage)
+{
     const auto store = [&storage](const QString& key, const QString& value) {
         storage.write(kGpiSettingsSection, key, value);
     };
     store(speedUnitKey(app), choices.speedUnit == SpeedUnit::KilometresPerHour ? kKilometresPerHour
                                                                             : kMilesPerHour);
     store(kWriteAlertsKey, booleanText(choices.writeAlerts));
-    store(kIconFileKey, choices.iconPath);
     store(kCodePageKey, choices.codePage ? QString::number(*choices.codePage) : kAutomatic);
 }
 

@@ -40,10 +40,15 @@ using GpiChoicesDialog = std::function<std::optional<GpiExportChoices>(const Gpi
 
 inline const QString kGpiSettingsSection = QStringLiteral("Garmin POI");
 
-// The choices of a run that asks nothing: the category from the document's file name, speeds in
+// The choices of a run that asks nothing: the category from the document's file name (none for
+// a document never saved: every such file would share one name, which units confuse), speeds in
 // the editor's unit, alerts when any selected waypoint has one, the program's own icon and the
 // automatic code page.
 GpiExportChoices defaultGpiChoices(const AppContext& app);
+
+// The speed unit (chosen last time in the same measuring mode, else the editor's), whether
+// alerts are wanted, and the code page the user chose last time, onto `choices`.
+void applyStoredGpiChoices(GpiExportChoices& choices, const AppContext& app, const SettingsStorage& storage);
 
 // The defaults with the speed unit (chosen last time in the same measuring mode), alerts, icon
 // and code page the user chose last time. Alerts stay off when no selected waypoint has one.
@@ -51,5 +56,7 @@ GpiExportProposal proposedGpiChoices(const AppContext& app, const SettingsStorag
 
 // Keeps the choices for next time; the category belongs to the document and is not kept.
 void rememberGpiChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage);
+// The same without the icon, for a collection whose categories have icons of their own.
+void rememberGpiTextChoices(const GpiExportChoices& choices, const AppContext& app, SettingsStorage& storage);
 
 } // namespace wq

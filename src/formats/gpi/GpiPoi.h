@@ -29,6 +29,9 @@ struct GpiPoi {
     quint16 proximity = 0; // metres; 0 for none
     quint16 speed = 0;     // hundredths of a metre per second; 0 for none
 
+    // The point's category, by its place among the file's categories.
+    quint16 category = 0;
+
     bool hasAlert() const { return proximity != 0 || speed != 0; }
 };
 

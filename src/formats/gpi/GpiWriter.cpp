@@ -2,6 +2,7 @@
 
 #include "formats/gpi/GpiAreas.h"
 #include "formats/gpi/GpiCodePage.h"
+#include "formats/gpi/GpiContent.h"
 #include "formats/gpi/GpiFormat.h"
 
 #include <QtEndian>
@@ -14,8 +15,6 @@ namespace {
 
 using namespace gpi;
 
-constexpr quint16 kCategoryId = 0;
-constexpr quint16 kBitmapId = 0;
 // The alert's tone: a "plunk" for a proximity alert, a double one for a speed alert.
 constexpr quint8 kProximityTone = 4;
 constexpr quint8 kSpeedTone = 5;
@@ -136,12 +135,14 @@ private:
     void group()
     {
         const qsizetype r = w_.begin(kPoiGroup, true);
-        w_.localisedString(text(content_.category));
+        w_.localisedString(text(content_.group));
         for (const std::vector<int>& members : splitIntoAreas(content_.pois))
             area(members);
         w_.markMain(r);
-        category();
-        bitmap();
+        for (std::size_t id = 0; id < content_.categories.size(); ++id)
+            category(quint16(id), content_.categories[id]);
+        for (std::size_t id = 0; id < content_.icons.size(); ++id)
+            bitmap(quint16(id), content_.icons[id]);
         w_.end(r);
     }
 
@@ -181,7 +182,7 @@ private:
         w_.localisedString(text(poi.name));
         w_.markMain(r);
         const qsizetype ref = w_.begin(kCategoryRef);
-        w_.u16(kCategoryId);
+        w_.u16(poi.category);
         w_.end(ref);
         if (poi.hasAlert())
             alert(poi);
@@ -269,26 +270,25 @@ private:
     }
 
     // The icon belongs to the category rather than to each point.
-    void category()
+    void category(quint16 id, const GpiCategory& c)
     {
         const qsizetype r = w_.begin(kCategory, true);
-        w_.u16(kCategoryId);
-        w_.localisedString(text(content_.category));
+        w_.u16(id);
+        w_.localisedString(text(c.name));
         w_.markMain(r);
         const qsizetype ref = w_.begin(kBitmapRef);
-        w_.u16(kBitmapId);
+        w_.u16(quint16(c.icon));
         w_.end(ref);
         w_.end(r);
     }
 
-    void bitmap()
+    void bitmap(quint16 id, const GpiBitmap& icon)
     {
-        const GpiBitmap& icon = content_.icon;
         constexpr quint32 kHeaderSize = 0x2C; // from the record's start, header included
         const int rowSize = (icon.width + 3) / 4 * 4;
         const quint32 pixelBytes = quint32(rowSize * icon.height);
         const qsizetype r = w_.begin(kBitmap);
-        w_.u16(kBitmapId);
+        w_.u16(id);
         w_.u16(quint16(icon.height));
         w_.u16(quint16(icon.width));
         w_.u16(quint16(rowSize));
@@ -322,12 +322,27 @@ private:
     RecordWriter w_;
 };
 
+// Room for the whole file, so that it is not copied while it grows: the texts' lengths in one
+// byte a character, and the records around them.
+qsizetype expectedSize(const GpiFileContent& content)
+{
+    qsizetype size = 4096 + qsizetype(content.categories.size()) * 64;
+    for (const GpiBitmap& icon : content.icons)
+        size += 64 + qsizetype(icon.pixels.size()) * 2 + qsizetype(icon.palette.size()) * 4;
+    for (const GpiPoi& poi : content.pois) {
+        size += 96;
+        for (const QString* text : textsOf(poi))
+            size += text->isEmpty() ? 0 : text->size() + 12;
+    }
+    return size;
+}
+
 } // namespace
 
 QByteArray writeGpi(const GpiFileContent& content)
 {
     QByteArray out;
-    out.reserve(qsizetype(content.pois.size()) * 160 + 4096);
+    out.reserve(expectedSize(content));
     GpiBuilder(content, out).build();
     return out;
 }

@@ -1,4 +1,7 @@
 // Files this program writes must read back in GPSBabel, and files GPSBabel writes must read here.
+#include "GpiTestFiles.h"
+#include "app/GpiCollectionExport.h"
+#include "context/Settings.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/gpi/GpiExport.h"
 #include "formats/gpi/GpiReader.h"
@@ -276,6 +279,122 @@ TEST_F(GpiPeerTest, WeReadWhatGpsbabelWrites)
                 EXPECT_EQ(number(read->Proximity), number(expected.Proximity));
             EXPECT_EQ(number(read->Speed), number(expected.Speed));
         }
+    }
+}
+
+// A collection of three files, one with a picture for its icon, written as one file and read
+// back here and by GPSBabel.
+TEST_F(GpiPeerTest, ACollectionReadsBackWithItsCategoriesAndIcons)
+{
+    QDir(dir.path()).mkpath("Kent");
+    const QString folder = dir.filePath("Kent");
+    test::writeFile(folder + "/Hotels.gpx",
+                    "<?xml version=\"1.0\"?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
+                    "creator=\"Other\" xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\">"
+                    "<wpt lat=\"51.279830\" lon=\"1.082650\"><name>Cathedral Lodge</name><cmt>Rooms</cmt>"
+                    "<extensions><gpxx:WaypointExtension><gpxx:Address><gpxx:StreetAddress>12 Burgate</gpxx:StreetAddress>"
+                    "<gpxx:City>Canterbury</gpxx:City><gpxx:PostalCode>CT1 2HL</gpxx:PostalCode></gpxx:Address>"
+                    "<gpxx:PhoneNumber Category=\"Phone\">01227 555010</gpxx:PhoneNumber>"
+                    "<gpxx:PhoneNumber Category=\"Fax\">01227 555011</gpxx:PhoneNumber>"
+                    "</gpxx:WaypointExtension></extensions></wpt>"
+                    "<wpt lat=\"51.126310\" lon=\"1.313570\"><name>Harbour Inn</name></wpt></gpx>");
+    test::writeFile(folder + "/cameras.csv", "1.5,52.1,\"Speed Trap@50\",\"A road\"\r\n-0.1,51.5,Tower@30\r\n");
+    test::writeFile(folder + "/CAMERAS.bmp", "a picture");
+    test::writeFile(folder + "/Walks.kml",
+                    "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\"><Document>"
+                    "<Placemark><name>Pier</name><Point><coordinates>-4.1,50.3,0</coordinates></Point></Placemark>"
+                    "<Placemark><name>Harbour Inn</name><Point><coordinates>1.4,51.2,0</coordinates></Point></Placemark>"
+                    "</Document></kml>");
+    GpiBitmap camera;
+    camera.width = 3;
+    camera.height = 2;
+    camera.palette = {GpiBitmap::kMagenta, 0x204080};
+    camera.pixels = {0, 1, 0, 1, 1, 1};
+    QStringList picturesRead;
+    const GpiIconLoader loadIcon = [&](const QString& path) {
+        picturesRead << path;
+        return std::optional<GpiBitmap>(camera);
+    };
+
+    MemorySettingsStorage storage;
+    const QString gpi = dir.filePath("Kent.gpi");
+    ui.saveAnswers.push_back(gpi);
+    ExportGpiCollection(
+        app, storage,
+        [&](const GpiCollectionProposal& proposal) {
+            std::optional<GpiCollection> collection = proposal.read({folder});
+            return collection ? std::optional(GpiCollectionChoice{std::move(*collection), proposal.choices})
+                              : std::nullopt;
+        },
+        loadIcon);
+    ASSERT_EQ(ui.lastMessage().text, "6 POIs in 3 categories written to " + gpi) << ui.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(ui.saveRequests.back().fileName, "Kent.gpi");
+    EXPECT_EQ(picturesRead, QStringList{folder + "/CAMERAS.bmp"});
+
+    // The file's structure: one group, a category per file in name order, each icon once.
+    const QList<test::gpi::Record> records = test::gpi::recordsOf(test::contentOf(gpi));
+    ASSERT_EQ(records.size(), 4);
+    const test::gpi::Record& group = records[2];
+    EXPECT_EQ(test::gpi::englishAt(group.main, 0), "Kent");
+    const QList<test::gpi::Record> categories = group.all(7);
+    ASSERT_EQ(categories.size(), 3);
+    const QByteArray names[] = {"cameras", "Hotels", "Walks"};
+    const int icons[] = {0, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(test::gpi::idOf(categories[i]), i);
+        EXPECT_EQ(test::gpi::englishAt(categories[i].main, 2), names[i]);
+        ASSERT_EQ(categories[i].children.size(), 1);
+        EXPECT_EQ(categories[i].children[0].type, 4);
+        EXPECT_EQ(test::gpi::idOf(categories[i].children[0]), icons[i]);
+    }
+    const QList<test::gpi::Record> bitmaps = group.all(5);
+    ASSERT_EQ(bitmaps.size(), 2);
+    EXPECT_EQ(test::gpi::idOf(bitmaps[0]), 0);
+    EXPECT_EQ(test::gpi::idOf(bitmaps[1]), 1);
+    EXPECT_EQ(test::gpi::bitmapOf(bitmaps[0]), camera);
+    EXPECT_EQ(test::gpi::bitmapOf(bitmaps[1]), builtInGpiIcon());
+    QMap<QByteArray, QList<int>> categoryOfPoint;
+    for (const test::gpi::Record& point : group.all(2))
+        categoryOfPoint[test::gpi::englishAt(point.main, 11)] << test::gpi::idOf(point.all(6).value(0));
+    EXPECT_EQ(categoryOfPoint, (QMap<QByteArray, QList<int>>{{"Speed Trap", {0}},
+                                                              {"Tower", {0}},
+                                                              {"Cathedral Lodge", {1}},
+                                                              {"Harbour Inn", {1, 2}},
+                                                              {"Pier", {2}}}));
+
+    // This program reads every category's points; the second "Harbour Inn" is renamed.
+    app.store.clear();
+    app.document = DocumentState{};
+    app.document.FileName = gpi;
+    app.settings.AutoRename = true;
+    ASSERT_TRUE(OpenGPI(app)) << ui.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(app.store.count(), 6);
+    const WaypointRecord* lodge = app.store.find("Cathedral Lodge");
+    ASSERT_NE(lodge, nullptr);
+    EXPECT_EQ(lodge->Description, "Rooms");
+    EXPECT_EQ(lodge->StreetAddress1, "12 Burgate");
+    EXPECT_EQ(lodge->City, "Canterbury");
+    EXPECT_EQ(lodge->Phone, "01227 555010");
+    EXPECT_EQ(lodge->Fax, "01227 555011");
+    ASSERT_NE(app.store.find("Speed Trap"), nullptr);
+    EXPECT_EQ(number(app.store.find("Speed Trap")->Speed), 50);
+    EXPECT_EQ(number(app.store.find("Tower")->Speed), 30);
+
+    // GPSBabel reads every point at its place; it shows a speed after the name.
+    const QList<QMap<QString, QString>> rows =
+        csvRows(QString::fromUtf8(gpsbabel({"-i", "garmin_gpi", "-f", gpi, "-o", "unicsv", "-F", "-"})));
+    QMap<QString, QPair<double, double>> places;
+    for (const auto& row : rows)
+        places.insert(row.value("Name") + " " + row.value("Latitude").left(7), {row.value("Latitude").toDouble(),
+                                                                                  row.value("Longitude").toDouble()});
+    const QMap<QString, QPair<double, double>> expected = {
+        {"Speed Trap@50 52.1000", {52.1, 1.5}},          {"Tower@30 51.5000", {51.5, -0.1}},
+        {"Cathedral Lodge 51.2798", {51.27983, 1.08265}}, {"Harbour Inn 51.1263", {51.12631, 1.31357}},
+        {"Pier 50.3000", {50.3, -4.1}},                    {"Harbour Inn 51.2000", {51.2, 1.4}}};
+    ASSERT_EQ(places.keys(), expected.keys()) << rows.size();
+    for (const QString& key : expected.keys()) {
+        EXPECT_NEAR(places[key].first, expected[key].first, 1e-5) << key.toStdString();
+        EXPECT_NEAR(places[key].second, expected[key].second, 1e-5) << key.toStdString();
     }
 }
 

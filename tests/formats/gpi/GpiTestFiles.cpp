@@ -15,7 +15,99 @@ QByteArray littleEndian(T v)
     return bytes;
 }
 
+QList<Record> parseRecords(QByteArrayView data)
+{
+    QList<Record> records;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        if (data.size() - at < 8) {
+            ADD_FAILURE() << "a record header cut short at " << at;
+            return records;
+        }
+        Record r;
+        r.type = qFromLittleEndian<quint16>(data.data() + at);
+        const quint16 flags = qFromLittleEndian<quint16>(data.data() + at + 2);
+        const quint32 size = qFromLittleEndian<quint32>(data.data() + at + 4);
+        const bool withMain = flags & 8;
+        const qsizetype body = at + (withMain ? 12 : 8);
+        const quint32 mainSize = withMain ? qFromLittleEndian<quint32>(data.data() + at + 8) : size;
+        if (body + qsizetype(size) > data.size() || mainSize > size) {
+            ADD_FAILURE() << "record " << r.type << " does not fit at " << at;
+            return records;
+        }
+        r.main = data.sliced(body, mainSize).toByteArray();
+        if (r.type == 9) {
+            const qsizetype name = 4 + qFromLittleEndian<quint32>(r.main.constData());
+            r.children = parseRecords(QByteArrayView(r.main).sliced(name));
+            r.main.truncate(name);
+        }
+        // An address keeps its strings, not records, in its extra part.
+        if (r.type == 2 || r.type == 7 || r.type == 8 || r.type == 9)
+            r.children += parseRecords(data.sliced(body + mainSize, size - mainSize));
+        records << r;
+        at = body + size;
+    }
+    return records;
+}
+
 } // namespace
+
+QList<Record> Record::all(int wanted) const
+{
+    QList<Record> found;
+    for (const Record& child : children) {
+        if (child.type == wanted)
+            found << child;
+        found += child.all(wanted);
+    }
+    return found;
+}
+
+QList<Record> recordsOf(const QByteArray& bytes)
+{
+    return parseRecords(bytes);
+}
+
+QByteArray englishAt(const QByteArray& main, int skip)
+{
+    Cursor c(main.mid(skip));
+    return c.english();
+}
+
+int idOf(const Record& record)
+{
+    return Cursor(record.main).u16();
+}
+
+GpiBitmap bitmapOf(const Record& record)
+{
+    Cursor c(record.main);
+    c.u16(); // id
+    GpiBitmap icon;
+    icon.height = c.u16();
+    icon.width = c.u16();
+    const int rowSize = c.u16();
+    EXPECT_EQ(c.u16(), 8) << "bits per pixel";
+    c.u16();
+    EXPECT_EQ(c.u32(), quint32(rowSize * icon.height)) << "pixel bytes";
+    c.u32();
+    const quint32 colours = c.u32();
+    const quint32 transparent = c.u32();
+    icon.transparentColour = ((transparent & 0xFF) << 16) | (transparent & 0xFF00) | ((transparent >> 16) & 0xFF);
+    c.u32();
+    c.u32();
+    for (int y = 0; y < icon.height; ++y) {
+        const QByteArray row = c.raw(rowSize);
+        for (int x = 0; x < icon.width; ++x)
+            icon.pixels.push_back(uchar(row.at(x)));
+    }
+    for (quint32 i = 0; i < colours; ++i) {
+        const QByteArray rgb = c.raw(4);
+        icon.palette.push_back((quint32(quint8(rgb[0])) << 16) | (quint32(quint8(rgb[1])) << 8) | quint8(rgb[2]));
+    }
+    EXPECT_TRUE(c.atEnd()) << "bytes after the palette";
+    return icon;
+}
 
 QByteArray u8(int v) { return QByteArray(1, char(v)); }
 QByteArray u16(int v) { return littleEndian<quint16>(quint16(v)); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/gpi/GpiBitmap.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -36,6 +38,26 @@ QByteArray waypointMain(qint32 lat, qint32 lon, const QByteArray& localisedName,
 
 // A version-00 file with one group of these waypoint records in one area.
 QByteArray fileWith(const QByteArray& waypoints, int codePage = 1252);
+
+// One record of a file with the records nested in it: those of the extra part of a group, an
+// area, a point or a category and, for a group, the areas after its name in its main part.
+struct Record {
+    int type = 0;
+    QByteArray main; // for a group, its name alone
+    QList<Record> children;
+
+    // Every record of that type below this one, in file order.
+    QList<Record> all(int type) const;
+};
+
+// The records of a whole file, failing the test where a size does not fit.
+QList<Record> recordsOf(const QByteArray& bytes);
+// The one English text at the start of a record's main part, after `skip` bytes.
+QByteArray englishAt(const QByteArray& main, int skip);
+// The u16 at the start of a record's main part: the id of a category or bitmap, or a reference.
+int idOf(const Record& record);
+// The picture of a Bitmap record (8 bits per pixel), its rows' padding left out.
+GpiBitmap bitmapOf(const Record& record);
 
 // Reads a file from its start, failing the test where it differs from what is expected.
 class Cursor {

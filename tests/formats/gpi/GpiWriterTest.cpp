@@ -69,8 +69,9 @@ protected:
         content.creationTime = kFixedTime;
         content.headerName = "Kent cafes";
         content.codePage = codePage;
-        content.category = choices.category;
-        content.icon = choices.icon;
+        content.group = choices.category;
+        content.categories = {GpiCategory{choices.category, 0}};
+        content.icons = {choices.icon};
         content.pois = selectedPois(app, choices).pois;
         return writeGpi(content);
     }

@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 wayquill_configure_and_build build
 
 benchmarks=("$@")
-((${#benchmarks[@]})) || benchmarks=(gpx_bench csv_kml_bench store_bench tree_bench gpi_bench gpsbabel_bench)
+((${#benchmarks[@]})) || benchmarks=(gpx_bench csv_kml_bench store_bench tree_bench map_bench gpi_bench gpsbabel_bench)
 failed=()
 for name in "${benchmarks[@]}"; do
   echo "== $name"

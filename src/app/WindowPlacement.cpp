@@ -15,39 +15,39 @@ const QString kHeight = QStringLiteral("Height");
 const QString kMaximised = QStringLiteral("Maximised");
 const QString kEditorWidth = QStringLiteral("EditorWidth");
 
-std::optional<int> storedNumber(const SettingsStorage& storage, const QString& key)
+std::optional<int> storedNumber(const SettingsStorage& storage, const QString& section, const QString& key)
 {
     bool ok = false;
-    const int value = storage.read(kWindowSection, key).value_or(QString()).trimmed().toInt(&ok);
+    const int value = storage.read(section, key).value_or(QString()).trimmed().toInt(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storage)
+std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storage, const QString& section)
 {
-    const std::optional<int> left = storedNumber(storage, kLeft);
-    const std::optional<int> top = storedNumber(storage, kTop);
-    const std::optional<int> width = storedNumber(storage, kWidth);
-    const std::optional<int> height = storedNumber(storage, kHeight);
+    const std::optional<int> left = storedNumber(storage, section, kLeft);
+    const std::optional<int> top = storedNumber(storage, section, kTop);
+    const std::optional<int> width = storedNumber(storage, section, kWidth);
+    const std::optional<int> height = storedNumber(storage, section, kHeight);
     if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
         return std::nullopt;
-    std::optional<int> editorWidth = storedNumber(storage, kEditorWidth);
+    std::optional<int> editorWidth = storedNumber(storage, section, kEditorWidth);
     if (editorWidth && *editorWidth <= 0)
         editorWidth.reset();
     return WindowPlacement{QRect(*left, *top, *width, *height),
-                           readStoredBoolean(storage.read(kWindowSection, kMaximised), false), editorWidth};
+                           readStoredBoolean(storage.read(section, kMaximised), false), editorWidth};
 }
 
-void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement)
+void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement, const QString& section)
 {
-    storage.write(kWindowSection, kLeft, QString::number(placement.geometry.left()));
-    storage.write(kWindowSection, kTop, QString::number(placement.geometry.top()));
-    storage.write(kWindowSection, kWidth, QString::number(placement.geometry.width()));
-    storage.write(kWindowSection, kHeight, QString::number(placement.geometry.height()));
-    storage.write(kWindowSection, kMaximised, booleanText(placement.maximised));
+    storage.write(section, kLeft, QString::number(placement.geometry.left()));
+    storage.write(section, kTop, QString::number(placement.geometry.top()));
+    storage.write(section, kWidth, QString::number(placement.geometry.width()));
+    storage.write(section, kHeight, QString::number(placement.geometry.height()));
+    storage.write(section, kMaximised, booleanText(placement.maximised));
     if (placement.editorWidth)
-        storage.write(kWindowSection, kEditorWidth, QString::number(*placement.editorWidth));
+        storage.write(section, kEditorWidth, QString::number(*placement.editorWidth));
 }
 
 QRect clampedGeometry(const QRect& wanted, const QMargins& frame, const QRect& available)

@@ -22,9 +22,12 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// Nothing when no usable placement is stored.
-std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storage);
-void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement);
+// Nothing when no usable placement is stored. The main window keeps its place in [Window], other
+// windows in a section of their own.
+std::optional<WindowPlacement> loadWindowPlacement(const SettingsStorage& storage,
+                                                   const QString& section = kWindowSection);
+void storeWindowPlacement(SettingsStorage& storage, const WindowPlacement& placement,
+                          const QString& section = kWindowSection);
 
 // `wanted` moved and, where the area is smaller, shrunk so that the window with its `frame` lies
 // within `available`, the free area of a screen that is there now.

@@ -190,6 +190,18 @@ bool WaypointEditor::validateCoordinate(int box)
     return !inRange;
 }
 
+void WaypointEditor::typeCoordinates(double latitude, double longitude)
+{
+    if (!hasCurrentWaypoint(app_))
+        return;
+    app_.document.Changed = true;
+    widgets_.setBoxText(Box::Latitude, formatCoordinate(latitude, decimalSymbol()));
+    widgets_.setBoxText(Box::Longitude, formatCoordinate(longitude, decimalSymbol()));
+    validateCoordinate(Box::Latitude);
+    validateCoordinate(Box::Longitude);
+    boxChanged();
+}
+
 void WaypointEditor::validateElevation()
 {
     WaypointRecord& w = app_.CurrentWaypoint;

@@ -25,6 +25,9 @@ public:
     bool validateBox(int box);
     // Validates every box and commits `CurrentWaypoint` into the store.
     void validateUserInput();
+    // A new position typed into the latitude and longitude boxes in their six-decimal form and
+    // validated as when the boxes are left: the document is changed, and UNDO takes it back.
+    void typeCoordinates(double latitude, double longitude);
     void showTimeAtSpeed();
 
     void validateDescription();

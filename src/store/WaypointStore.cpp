@@ -213,6 +213,7 @@ void WaypointStore::dropSlot(int slot)
     slots_[slot].record.reset();
     fenwickAdd(slot, -1);
     --liveCount_;
+    changes_.add();
     compactIfSparse();
 }
 
@@ -278,6 +279,7 @@ WaypointStore::Result WaypointStore::append(std::unique_ptr<WaypointRecord>& sto
     const qsizetype keyStart = appendKeyText(key.view(), slot);
     buckets_[found.bucket] = Bucket{key.hash, slot, keyStart};
     pushSlot(Slot{keyStart, key.hash, std::move(stored)});
+    changes_.add();
     return Result::Done;
 }
 
@@ -315,6 +317,7 @@ WaypointStore::Result WaypointStore::insertBefore(int position, WaypointRecord r
     slots_.insert(slots_.begin() + slot, Slot{appendKeyText(key.view(), slot), key.hash,
                                               std::make_unique<WaypointRecord>(std::move(record))});
     rebuild();
+    changes_.add();
     return Result::Done;
 }
 
@@ -342,6 +345,9 @@ WaypointStore::Result WaypointStore::replaceAt(int position, WaypointRecord reco
             rekey(slot, key);
         }
     }
+    // Committing a waypoint nobody edited changes nothing.
+    if (!(stored == record))
+        changes_.add();
     stored = std::move(record);
     compactIfSparse();
     return Result::Done;
@@ -372,6 +378,7 @@ void WaypointStore::clear()
     keyText_.clear();
     deadKeys_ = 0;
     liveCount_ = 0;
+    changes_.add();
 }
 
 void WaypointStore::reserve(int count)

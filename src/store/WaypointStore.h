@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,25 @@ namespace wq {
 
 // The most waypoints a document can hold.
 inline constexpr int kMaxWaypoints = 32767;
+
+// Counts the changes of a store, for views that redraw it only when it changed. The count only
+// grows, also when another store is moved into this one.
+class ChangeCount {
+public:
+    ChangeCount() = default;
+    ChangeCount(ChangeCount&&) = default;
+    ChangeCount& operator=(ChangeCount&& other) noexcept
+    {
+        value_ = std::max(value_, other.value_) + 1;
+        return *this;
+    }
+
+    quint64 value() const { return value_; }
+    void add() { ++value_; }
+
+private:
+    quint64 value_ = 0;
+};
 
 // The ordered, name-keyed collection of the document's waypoints. Positions count from 1; keys
 // are the records' names and compare without regard to letter case (full Unicode case folding).
@@ -31,6 +51,8 @@ public:
     enum class Result { Done, DuplicateKey, NoSuchRecord };
 
     int count() const { return liveCount_; }
+    // Grows with every change of the records or their order (not with an unchanged record put back).
+    quint64 revision() const { return changes_.value(); }
     bool isEmpty() const { return liveCount_ == 0; }
     bool contains(const QString& name) const;
     // 1-based position of the record with this name.
@@ -165,6 +187,7 @@ private:
     // compactions so that they allocate nothing.
     std::vector<int> movedSlot_;
     int liveCount_ = 0;
+    ChangeCount changes_;
 };
 
 } // namespace wq

@@ -11,6 +11,7 @@
 #include "ui/Colours.h"
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
+#include "ui/MapWindow.h"
 #include "ui/OptionsForm.h"
 #include "ui/ScreenFit.h"
 #include "ui/TreeRowDelegate.h"
@@ -274,6 +275,8 @@ void MainWindow::buildMenus()
     options_ = add(tools, QStringLiteral("Options..."), QStringLiteral("mnuOptions"), QKeySequence(Qt::Key_F2));
     actions_[Control::GoogleEarth] = add(tools, QStringLiteral("View in Google Earth"), QStringLiteral("mnuGoogleEarth"), QKeySequence(Qt::Key_F3));
     sendToUnit_ = add(tools, QStringLiteral("Send to Garmin unit..."), QStringLiteral("mnuSendToUnit"), QKeySequence(Qt::Key_F4));
+    map_ = add(tools, QStringLiteral("Map"), QStringLiteral("mnuMap"), QKeySequence(Qt::Key_F5));
+    map_->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     contents_ = add(help, QStringLiteral("Contents"), QStringLiteral("mnuContents"));
@@ -619,6 +622,9 @@ void MainWindow::scrollToFirstWaypoint()
 
 void MainWindow::updateStatus()
 {
+    // Every change of the document refreshes the status line; the map catches up with it too.
+    if (mapWindow_)
+        mapWindow_->followDocument();
     const StatusLook look = statusLook(app_.document, app_.settings.TargetDevice);
     editor_->setTitle(look.editorCaption);
     for (Control c : {Control::SaveAs, Control::Export, Control::GoogleEarth})

@@ -29,6 +29,7 @@ namespace wq {
 class EditorFrame;
 class FramePlacement;
 class LoadingForm;
+class MapWindow;
 
 // The program's one window (Mainform): menus, the tree of waypoints on the left, the editor on the
 // right. It owns everything that lives for the run and is the view the document operations act on.
@@ -64,6 +65,9 @@ public:
     QAction* exportGpiAction() const { return exportGpi_; }
     QAction* exportCollectionAction() const { return exportCollection_; }
     QAction* sendToUnitAction() const { return sendToUnit_; }
+    // Tools|Map, checked while the Map window shows; the window exists once it was first shown.
+    QAction* mapAction() const { return map_; }
+    MapWindow* mapWindow() const { return mapWindow_; }
     // Where Send to Garmin unit looks for units: the platform's volumes unless a test sets others.
     void setVolumeSource(std::unique_ptr<VolumeSource> volumes) { volumes_ = std::move(volumes); }
 
@@ -135,6 +139,7 @@ private:
     void runExportGpi();
     void runExportCollection();
     void runSendToUnit();
+    void showMap(bool shown);
     QTreeWidgetItem* node(const QString& name) const;
     QTreeWidgetItem* firstWaypointNode() const;
     static QString droppedFile(const QMimeData* data);
@@ -172,6 +177,8 @@ private:
     QAction* exportGpi_ = nullptr;
     QAction* exportCollection_ = nullptr;
     QAction* sendToUnit_ = nullptr;
+    QAction* map_ = nullptr;
+    MapWindow* mapWindow_ = nullptr;
     std::unique_ptr<VolumeSource> volumes_ = std::make_unique<PlatformVolumes>();
 };
 

@@ -13,6 +13,7 @@
 #include "ui/EditorFrame.h"
 #include "ui/GpiExportDialog.h"
 #include "ui/GpiIconImage.h"
+#include "ui/MapWindow.h"
 #include "ui/SendToUnitDialog.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ void MainWindow::buildCommands()
     connect(exportGpi_, &QAction::triggered, this, &MainWindow::runExportGpi);
     connect(exportCollection_, &QAction::triggered, this, &MainWindow::runExportCollection);
     connect(sendToUnit_, &QAction::triggered, this, &MainWindow::runSendToUnit);
+    connect(map_, &QAction::toggled, this, &MainWindow::showMap);
     on(actions_[Control::Merge], &MergeDocument);
     connect(exit_, &QAction::triggered, this, &MainWindow::runExit);
     on(actions_[Control::DeleteWaypoint], &DeleteCurrentWaypoint);
@@ -125,6 +127,23 @@ void MainWindow::runSendToUnit()
             app_, storage_, *volumes_,
             [this](const GpiCollectionProposal& proposal) { return askGpiCollection(proposal, this); }, chooseUnit,
             &loadGpiIcon);
+}
+
+void MainWindow::showMap(bool shown)
+{
+    if (!mapWindow_) {
+        if (!shown)
+            return;
+        mapWindow_ = new MapWindow(app_, *editor_, storage_, this);
+        // F5 closes the map from its own window too.
+        mapWindow_->addAction(map_);
+        connect(mapWindow_, &MapWindow::shownChanged, map_, &QAction::setChecked);
+    }
+    mapWindow_->setVisible(shown);
+    if (shown) {
+        mapWindow_->raise();
+        mapWindow_->activateWindow();
+    }
 }
 
 void MainWindow::showAbout()

@@ -25,6 +25,12 @@ TEST(WindowPlacement, KeptAsTextAndUnusableTextGivesNothing)
         storage.write(kWindowSection, "Width", width);
         EXPECT_EQ(loadWindowPlacement(storage), std::nullopt) << width;
     }
+
+    // Another window keeps its place in a section of its own.
+    storeWindowPlacement(storage, WindowPlacement{QRect(5, 6, 700, 500), false}, "Map");
+    EXPECT_EQ(storage.read("Map", "Width"), "700");
+    EXPECT_EQ(loadWindowPlacement(storage, "Map"), (WindowPlacement{QRect(5, 6, 700, 500), false}));
+    EXPECT_EQ(loadWindowPlacement(storage), std::nullopt);
 }
 
 TEST(WindowPlacement, ClampedSoThatWindowAndFrameLieOnTheScreensFreeArea)

@@ -451,6 +451,33 @@ TEST_F(WaypointEditorTest, UndoAsksAndShowsTheStoredWaypointOnYes)
     EXPECT_EQ(view.shown.size(), 2);
 }
 
+// A marker dragged on the map types its place into the boxes as the user would, in the locale's
+// form; the edit is not committed, so UNDO takes it back.
+TEST_F(WaypointEditorTest, TypedCoordinatesAreValidatedInTheLocalesFormAndUndone)
+{
+    app.decimalSymbol = QLatin1Char(',');
+    load({"A"});
+    widgets.enabled[EditorControl::Undo] = false;
+    editor.typeCoordinates(47.26543219, -11.4);
+    EXPECT_EQ(widgets.boxes[0], "47,265432");
+    EXPECT_EQ(widgets.boxes[1], "-11,400000");
+    EXPECT_EQ(app.CurrentWaypoint.Latitude, "47,265432");
+    EXPECT_EQ(app.CurrentWaypoint.Longitude, "-11,400000");
+    EXPECT_TRUE(app.document.Changed);
+    EXPECT_TRUE(widgets.enabled[EditorControl::Undo]);
+    EXPECT_EQ(app.store.at(1).Latitude, "0.000000");
+
+    editor.typeCoordinates(-85.0511287798066, 179.999999);
+    EXPECT_EQ(app.CurrentWaypoint.Latitude, "-85,051129");
+    EXPECT_EQ(app.CurrentWaypoint.Longitude, "179,999999");
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.answers.push_back(Answer::Yes);
+    editor.undo();
+    EXPECT_EQ(app.CurrentWaypoint.Latitude, "0.000000");
+    EXPECT_EQ(app.CurrentWaypoint.Longitude, "0.000000");
+}
+
 TEST_F(WaypointEditorTest, CommitRunsEveryBoxAndKeepsRefusedValues)
 {
     load({"A"});

@@ -236,4 +236,45 @@ TEST(WaypointStore, AppendAllMovesAStagedStoreBehindTheRecordsHeld)
     EXPECT_EQ(namesIn(store), QStringList({"Home", "Ärger", "Park"}));
 }
 
+// Views redraw the store when its revision moved: every change moves it, refused ones and
+// unchanged records put back do not, and it never comes back to a value it had, also when
+// another store is moved in.
+TEST(WaypointStore, EveryChangeMovesTheRevisionOnward)
+{
+    WaypointStore store;
+    quint64 seen = store.revision();
+    const auto moved = [&store, &seen] {
+        const bool onward = store.revision() > seen;
+        seen = store.revision();
+        return onward;
+    };
+    store.append(named("A"));
+    EXPECT_TRUE(moved());
+    store.append(named("B"));
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(store.append(named("a")), WaypointStore::Result::DuplicateKey);
+    EXPECT_FALSE(moved());
+    store.replaceAt(1, named("A"));
+    EXPECT_FALSE(moved()) << "the same record again";
+    WaypointRecord edited = named("A");
+    edited.City = "Dover";
+    store.replaceAt(1, edited);
+    EXPECT_TRUE(moved());
+    store.insertBefore(1, named("C"));
+    EXPECT_TRUE(moved());
+    store.removeKey("B");
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(store.removeAt(9), WaypointStore::Result::NoSuchRecord);
+    EXPECT_FALSE(moved());
+    store.clear();
+    EXPECT_TRUE(moved());
+
+    WaypointStore staged;
+    staged.append(named("D"));
+    store = std::move(staged);
+    EXPECT_TRUE(moved());
+    store.appendAll(WaypointStore());
+    EXPECT_FALSE(moved()) << "nothing was added";
+}
+
 } // namespace wq

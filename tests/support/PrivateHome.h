@@ -4,8 +4,8 @@
 
 namespace wq::test {
 
-// Points the settings, the desktop's data and the temporary folder at a private folder for as
-// long as it lives; made before anything reads them.
+// Points the settings, the desktop's data, the cache and the temporary folder at a private
+// folder for as long as it lives; made before anything reads them.
 class PrivateHome {
 public:
     PrivateHome();

@@ -9,6 +9,7 @@
 #include "ui/EditorFrame.h"
 #include "ui/LoadingForm.h"
 #include "ui/MainWindow.h"
+#include "ui/MapWindow.h"
 #include "ui/OptionsForm.h"
 
 #include <QAbstractButton>
@@ -238,6 +239,23 @@ TEST_P(ClippingTest, TheDialogsShowEveryTextWholeAndTheHelpPaneHoldsEveryExplana
     loading.show();
     QApplication::processEvents();
     EXPECT_EQ(clippedTexts(loading), QStringList());
+}
+
+// Also as narrow as it goes, as on a small screen at a large scale: the button goes under the box.
+TEST_P(ClippingTest, TheMapWindowShowsEveryTextWholeAlsoWhenNarrow)
+{
+    test::ScriptedUserInterface ui;
+    MainWindow window(ui);
+    window.mapAction()->trigger();
+    MapWindow& map = *window.mapWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(clippedTexts(map), QStringList());
+    const int wide = map.width();
+    map.resize(map.minimumSizeHint().width(), map.height());
+    QApplication::processEvents();
+    EXPECT_LT(map.width(), wide * 2 / 3);
+    EXPECT_GT(map.clearCacheButton()->y(), map.tilesBox()->y());
+    EXPECT_EQ(clippedTexts(map), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ClippingTest, testing::Values("DejaVu Sans", "Liberation Sans"));

@@ -91,6 +91,7 @@ void FramePlacement::place(const QRect& available)
 void FramePlacement::placeWith(const QMargins& frame, const QRect& available)
 {
     placedWith_ = frame;
+    placedOn_ = available;
     window_.setGeometry(rule_(frame, available));
 }
 
@@ -101,6 +102,7 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
         if (const QScreen* screen = window_.screen()) {
             placeWith(kAssumedFrame, screen->availableGeometry());
             watchedTicks_ = 0;
+            timesSeenInPlace_ = 0;
             lastSeen_ = QMargins();
             frameWatch_.start();
         }
@@ -110,18 +112,30 @@ bool FramePlacement::eventFilter(QObject* watched, QEvent* event)
 
 // The window manager draws its frame once the window is up and says how large it is only then,
 // with no event of its own to tell it: the frame is looked at for a short while after showing,
-// until it reads the same twice running.
+// until it reads the same twice running, and the window is placed with it until its frame is seen
+// on the screen a few times running (a window manager still busy with the window on a loaded
+// machine may miss a move).
 void FramePlacement::checkFrame()
 {
     const QMargins known = frameMarginsOf(window_);
     const bool steady = isFrame(known) && known == std::exchange(lastSeen_, known);
-    if (!steady && ++watchedTicks_ < kFrameWatchTicks && window_.isVisible())
-        return;
+    if (steady && placedOn_ && isNormal() && window_.isVisible()) {
+        if (known != placedWith_ || !placedOn_->contains(window_.frameGeometry())) {
+            placeWith(known, *placedOn_);
+            timesSeenInPlace_ = 0;
+        } else if (++timesSeenInPlace_ >= kTimesSeenInPlace) {
+            settle();
+            return;
+        }
+    }
+    if (++watchedTicks_ >= kFrameWatchTicks || !window_.isVisible())
+        settle();
+}
+
+void FramePlacement::settle()
+{
     frameWatch_.stop();
     settled_ = true;
-    if (steady && known != placedWith_ && isNormal() && window_.isVisible())
-        if (const QScreen* screen = window_.screen())
-            placeWith(known, screen->availableGeometry());
 }
 
 bool FramePlacement::isNormal() const

@@ -37,7 +37,7 @@ using PlacementRule = std::function<QRect(const QMargins& frame, const QRect& av
 class FramePlacement : public QObject {
 public:
     // What is allowed for before the window manager tells its frame: rather more than most draw.
-    static constexpr QMargins kAssumedFrame{4, 36, 4, 4};
+    static constexpr QMargins kAssumedFrame{4, 36, 4, 8};
 
     FramePlacement(QWidget& window, PlacementRule rule);
 
@@ -54,18 +54,24 @@ private:
     // machine may take seconds to map a window.
     static constexpr int kFrameWatchIntervalMs = 50;
     static constexpr int kFrameWatchTicks = 200;
+    // How many looks running the placed frame must lie on the screen before it is left alone.
+    static constexpr int kTimesSeenInPlace = 3;
 
     void placeWith(const QMargins& frame, const QRect& available);
     void checkFrame();
+    void settle();
     bool isNormal() const;
 
     QWidget& window_;
     PlacementRule rule_;
     // The frame the window was placed with; empty until it is placed.
     std::optional<QMargins> placedWith_;
+    // The free area it was placed on.
+    std::optional<QRect> placedOn_;
     bool settled_ = false;
     QTimer frameWatch_;
     int watchedTicks_ = 0;
+    int timesSeenInPlace_ = 0;
     QMargins lastSeen_;
 };
 

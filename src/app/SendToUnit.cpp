@@ -197,6 +197,11 @@ QList<GarminUnit> connectedUnits(AppContext& app, const VolumeSource& volumes)
 
 } // namespace
 
+bool garminUnitConnected(AppContext& app, const VolumeSource& volumes)
+{
+    return !connectedUnits(app, volumes).isEmpty();
+}
+
 qint64 spaceNeeded(qint64 fileSize)
 {
     return (fileSize / kLargestCluster + 1) * kLargestCluster;

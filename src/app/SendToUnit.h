@@ -37,6 +37,10 @@ void SendCollectionToGarminUnit(AppContext& app, SettingsStorage& storage, const
                                 const GpiCollectionDialog& chooseCollection, const UnitDialog& chooseUnit,
                                 const GpiIconLoader& loadIcon);
 
+// Whether a unit is connected; when none is, says how to connect one. Asked before anything else
+// of the user, so that nobody chooses what to send to a unit that is not there.
+bool garminUnitConnected(AppContext& app, const VolumeSource& volumes);
+
 // The space a file of that size needs on a unit: room for whole clusters of the largest size
 // that FAT file systems use.
 qint64 spaceNeeded(qint64 fileSize);

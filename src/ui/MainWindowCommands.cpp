@@ -104,9 +104,12 @@ void MainWindow::runExportCollection()
         &loadGpiIcon);
 }
 
-// The open document's waypoints, or a collection of files: asked when there is a document to send.
+// The open document's waypoints, or a collection of files: asked when there is a document to send
+// and a unit to send it to.
 void MainWindow::runSendToUnit()
 {
+    if (!app_.document.Busy && !garminUnitConnected(app_, *volumes_))
+        return;
     const auto chooseUnit = [this](const QList<GarminUnit>& units, const QString& fileName) {
         return askGarminUnit(units, fileName, this);
     };

@@ -1,4 +1,5 @@
 #include "formats/gpi/GpiParser.h"
+#include "support/FolderVolumes.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TemporaryFiles.h"
 #include "ui/CollectionExportDialog.h"
@@ -143,17 +144,30 @@ TEST_F(GpiWindowTest, ACollectionIsShownInItsDialogAndWrittenBesideTheDocument)
     EXPECT_EQ(parseGpi(written).pois.size(), 3u);
     EXPECT_EQ(app.document, before);
 
+    // Without a unit nothing is asked, with a document to send or without.
     window.setVolumeSource(std::make_unique<NoVolumes>());
-    ui.answers = {Answer::No};
-    window.sendToUnitAction()->trigger();
-    EXPECT_TRUE(ui.messages[ui.messages.size() - 2].text.startsWith("Send the open document to the unit?"));
-    EXPECT_TRUE(ui.lastMessage().text.startsWith("No Garmin unit was found."));
+    for (const bool documentToSend : {true, false}) {
+        window.setEnabled(Control::Export, documentToSend);
+        const std::size_t shown = ui.messages.size();
+        window.sendToUnitAction()->trigger();
+        ASSERT_EQ(ui.messages.size(), shown + 1);
+        EXPECT_TRUE(ui.lastMessage().text.startsWith("No Garmin unit was found."));
+    }
 
-    window.setEnabled(Control::Export, false);
+    // With one, the question comes first; Cancel ends the command.
+    QDir(dir.path()).mkpath("unit/Garmin");
+    test::writeFile(path("unit/Garmin/GarminDevice.xml"),
+                    test::contentOf(WAYQUILL_TEST_DATA "/device/fixtures/GarminDevice.xml"));
+    auto unit = std::make_unique<test::FolderVolumes>();
+    unit->volumes << MountedVolume{path("unit"), "unit", 1 << 30, false};
+    window.setVolumeSource(std::move(unit));
+    window.setEnabled(Control::Export, true);
+    ui.answers = {Answer::Cancel};
     const std::size_t shown = ui.messages.size();
     window.sendToUnitAction()->trigger();
-    ASSERT_EQ(ui.messages.size(), shown + 1) << "no question without a document to send";
-    EXPECT_TRUE(ui.lastMessage().text.startsWith("No Garmin unit was found."));
+    ASSERT_EQ(ui.messages.size(), shown + 1);
+    EXPECT_TRUE(ui.lastMessage().text.startsWith("Send the open document to the unit?"));
+    EXPECT_FALSE(QFileInfo::exists(path("unit/Garmin/POI")));
 }
 
 // Opening a .gpi file, then exporting it again through the dialog.

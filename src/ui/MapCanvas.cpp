@@ -1,6 +1,7 @@
 #include "ui/MapCanvas.h"
 
 #include "map/Graticule.h"
+#include "map/LabelPlacement.h"
 #include "map/MarkerMove.h"
 #include "map/ScaleBar.h"
 
@@ -27,6 +28,8 @@ constexpr double kMarkerReach = 10;
 constexpr double kInViewMargin = 20;
 constexpr double kLeastGraticuleGap = 90;
 constexpr double kLongestScaleBar = 120;
+// Between a marker's centre and its name.
+constexpr double kLabelGap = 10;
 constexpr int kWheelStep = 120;
 
 const QColor kOutsideWorld(0xd4, 0xd6, 0xd9);
@@ -325,34 +328,65 @@ void MapCanvas::drawMarkers(QPainter& painter) const
         else
             draw(placed.marker, placed.at);
     }
+    // The names of the current and the dragged marker always show; the others where they
+    // overlap no name placed before them, on the marker's right or else on its left.
+    std::vector<Label> labels;
+    if (moving)
+        labels.push_back(Label{draggedMarkerAt(), markers_[size_t(*pressedMarker_)].name, true});
+    for (const MarkerIndex::Placed& placed : current)
+        labels.push_back(Label{placed.at, markers_[size_t(placed.marker)].name, true});
+    const std::size_t alwaysShown = labels.size();
     if (labelled) {
         for (const MarkerIndex::Placed& placed : index_.drawn()) {
             if (markers_[size_t(placed.marker)].look != MarkerLook::Current)
-                drawLabel(painter, placed.at, markers_[size_t(placed.marker)].name, false);
+                labels.push_back(Label{placed.at, markers_[size_t(placed.marker)].name, false});
         }
     }
-    for (const MarkerIndex::Placed& placed : current) {
+    std::vector<std::vector<QRectF>> places;
+    places.reserve(labels.size());
+    for (const Label& label : labels)
+        places.push_back(labelPlaces(label));
+    const std::vector<std::optional<std::size_t>> chosen = placeLabels(places);
+    for (std::size_t i = alwaysShown; i < labels.size(); ++i) {
+        if (chosen[i])
+            drawLabel(painter, labels[i], places[i][*chosen[i]]);
+    }
+    for (const MarkerIndex::Placed& placed : current)
         draw(placed.marker, placed.at);
-        drawLabel(painter, placed.at, markers_[size_t(placed.marker)].name, true);
-    }
-    if (moving) {
+    if (moving)
         draw(*pressedMarker_, draggedMarkerAt());
-        drawLabel(painter, draggedMarkerAt(), markers_[size_t(*pressedMarker_)].name, true);
-    }
+    for (std::size_t i = alwaysShown; i-- > 0;)
+        drawLabel(painter, labels[i], places[i][chosen[i].value_or(0)]);
 }
 
-void MapCanvas::drawLabel(QPainter& painter, QPointF at, const QString& name, bool bold) const
+QFont MapCanvas::labelFont(bool bold) const
 {
     QFont labelFont = font();
     labelFont.setBold(bold);
-    painter.setFont(labelFont);
-    const QPointF start = at + QPointF(10, QFontMetricsF(labelFont).ascent() / 2 - 1);
+    return labelFont;
+}
+
+// Where a name may be drawn, with its halo: on the right of its marker, or else on its left.
+std::vector<QRectF> MapCanvas::labelPlaces(const Label& label) const
+{
+    const QFontMetricsF metrics(labelFont(label.bold));
+    const QSizeF size(metrics.horizontalAdvance(label.name) + 2, metrics.height() + 2);
+    const double top = label.at.y() - metrics.ascent() / 2 - 2;
+    return {QRectF(QPointF(label.at.x() + kLabelGap - 1, top), size),
+            QRectF(QPointF(label.at.x() - kLabelGap + 1 - size.width(), top), size)};
+}
+
+void MapCanvas::drawLabel(QPainter& painter, const Label& label, const QRectF& place) const
+{
+    const QFont font = labelFont(label.bold);
+    painter.setFont(font);
+    const QPointF start = place.topLeft() + QPointF(1, 1 + QFontMetricsF(font).ascent());
     // A light halo keeps the name readable over tiles and lines.
     painter.setPen(QColor(255, 255, 255, 220));
     for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-        painter.drawText(start + offset, name);
+        painter.drawText(start + offset, label.name);
     painter.setPen(kLabelText);
-    painter.drawText(start, name);
+    painter.drawText(start, label.name);
 }
 
 void MapCanvas::drawScaleBar(QPainter& painter) const

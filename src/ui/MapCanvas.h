@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -96,7 +97,15 @@ private:
     void drawTiles(QPainter& painter) const;
     bool drawFromCoarserTile(QPainter& painter, const TileKey& key, const QRectF& target) const;
     void drawMarkers(QPainter& painter) const;
-    void drawLabel(QPainter& painter, QPointF at, const QString& name, bool bold) const;
+    // A marker's name as drawn beside it; bold for the current and the dragged marker.
+    struct Label {
+        QPointF at;
+        QString name;
+        bool bold = false;
+    };
+    QFont labelFont(bool bold) const;
+    std::vector<QRectF> labelPlaces(const Label& label) const;
+    void drawLabel(QPainter& painter, const Label& label, const QRectF& place) const;
     void drawScaleBar(QPainter& painter) const;
     const QPixmap& markerImage(MarkerLook look) const;
     void placeAttribution();

@@ -340,8 +340,8 @@ void MapWindow::rememberPlace()
 {
     if (!placedWithFrame_)
         return;
-    storeWindowPlacement(storage_, WindowPlacement{normalGeometry(), bool(windowState() & Qt::WindowMaximized)},
-                         kMapSection);
+    const WindowPlacement placement{normalGeometry(), bool(windowState() & Qt::WindowMaximized), std::nullopt};
+    storeWindowPlacement(storage_, placement, kMapSection);
     storeMapView(storage_, unproject(canvas_->viewport().centre()), canvas_->viewport().zoom());
 }
 

@@ -1,4 +1,5 @@
 #include "map/Graticule.h"
+#include "map/LabelPlacement.h"
 #include "map/MapTexts.h"
 #include "map/ScaleBar.h"
 #include "context/DocumentState.h"
@@ -35,6 +36,20 @@ TEST(ScaleBar, LongestRoundDistanceThatFitsInTheUnitsOfTheMeasuringMode)
         EXPECT_LE(bar.pixels, 120);
     }
     EXPECT_EQ(scaleBar(0, true, 120), ScaleBar{});
+}
+
+TEST(LabelPlacement, ANameTakesItsFirstPlaceThatOverlapsNoNamePlacedBeforeIt)
+{
+    using Places = std::vector<QRectF>;
+    using Chosen = std::vector<std::optional<std::size_t>>;
+    const QRectF current(100, 100, 80, 14);
+    const Places belowIt{QRectF(100, 108, 90, 14), QRectF(0, 108, 90, 14)};     // right: over `current`
+    const Places beside{QRectF(181, 100, 40, 14), QRectF(0, 100, 40, 14)};       // right: touching nothing
+    const Places boxedIn{QRectF(100, 95, 60, 14), QRectF(40, 95, 60, 14)};       // over `current` and `belowIt`
+    const Places nowhere{QRectF(100, 90, 60, 14)};                               // its only place is taken
+    EXPECT_EQ(placeLabels({{current}, belowIt, beside, boxedIn, nowhere}), (Chosen{0, 1, 0, std::nullopt, std::nullopt}));
+    EXPECT_EQ(placeLabels({belowIt, {current}}), (Chosen{0, std::nullopt}));
+    EXPECT_TRUE(placeLabels({}).empty());
 }
 
 TEST(Graticule, StepsAndLabels)

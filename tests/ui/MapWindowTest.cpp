@@ -174,7 +174,7 @@ TEST_F(MapWindowTest, ToolsMapOpensTheWindowOnEveryWaypointAndClosesIt)
     EXPECT_TRUE(window.mapAction()->isChecked());
     EXPECT_EQ(map.windowTitle(), "Map - poi.gpx");
     EXPECT_EQ(canvas().markers().size(), 3u);
-    for (const QString& name : {"Abbey", "Bridge", "Castle"})
+    for (const QString name : {"Abbey", "Bridge", "Castle"})
         EXPECT_TRUE(canvas().viewport().shows(marker(name)->point, MapCanvas::kFitMargin - 1)) << name.toStdString();
     EXPECT_EQ(marker("Abbey")->look, MarkerLook::Current);
     EXPECT_FALSE(map.tilesBox()->isChecked());

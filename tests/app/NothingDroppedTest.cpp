@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -352,6 +353,12 @@ struct Row {
     const char* fault;
     void (*check)(Scenario&);
 };
+
+// Failure reports name the fault rather than print the row's bytes.
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.fault;
+}
 
 const Row kRows[] = {
     {"LeftOutWaypointsAreCounted", leftOutWaypointsAreCounted},
